@@ -1,0 +1,38 @@
+# make run    build and start the steam table console
+# make test   build and run every test
+BUILD ?= build
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test bench fuzz accuracy clean
+
+all: build
+
+deps:
+	@tools/deps
+
+build: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/steamtable ]; then ./$(BUILD)/steamtable; \
+	else echo "The console is not built yet."; fi
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSTEAM_TESTS=OFF -DSTEAM_BENCH=ON >/dev/null
+	@cmake --build $(BUILD)-bench -j $(JOBS)
+	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+fuzz: deps
+	@tools/fuzz $(FUZZ_SECONDS)
+
+accuracy: build
+	@tools/deps accuracy
+	@/usr/bin/python3 tools/accuracy.py --build $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-*

@@ -1,0 +1,132 @@
+// Steam property library: saturation line, superheated vapour, a bisection
+// root finder and two state reports.
+//
+// Library units: pressure MPa, temperature K, specific volume m3/kg,
+// enthalpy kJ/kg, entropy kJ/(kg K). Every routine takes doubles by value.
+//
+// Text output (range messages and the two reports) is UTF-8 and goes to
+// standard output unless a program installs its own writer with setwriter().
+// Numbers in that text are always written with a decimal point, whatever the
+// process locale says.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace steam {
+
+// ---------------------------------------------------------------------------
+// Shared state
+
+// Current saturation pressure, MPa. Set by the caller of a lookup; the root
+// function hdiff() reads it and drdp() moves it by one psi each side.
+extern double pmpa;
+// Current temperature, K. drdh() and drdp() store each temperature they solve.
+extern double tkelvin;
+// Enthalpy of the state that phstate() reports, kJ/kg. The caller sets it.
+extern double hkjkg;
+
+// Conversion factors. All three start at their fixed values below, so a
+// program that never runs the console can call every routine at once; the
+// console and the reports store the same values again before use.
+inline constexpr double psi2mpa_value = 0.00689475729317;   // MPa per psi
+inline constexpr double kj2btu_value = 0.429922613929;      // (BTU/lb) per (kJ/kg)
+inline constexpr double m3kg2ft3lb_value = 16.018463374;    // (ft3/lb) per (m3/kg)
+extern double psi2mpa;     // MPa per psi
+extern double kj2btu;      // (BTU/lb) per (kJ/kg)
+extern double m3kg2ft3lb;  // (ft3/lb) per (m3/kg)
+
+// ---------------------------------------------------------------------------
+// Output and fatal errors
+
+// Receives every piece of text the library writes, UTF-8, in order.
+using writer = void (*)(std::string_view text);
+// Installs w as the destination of library text; nullptr restores the
+// default, which writes to standard output.
+void setwriter(writer w);
+// Sends text through the installed writer.
+void write(std::string_view text);
+// fmt with each "%lf" replaced by the next of values in fixed-point notation
+// with six decimals, always with a decimal point. A "%lf" beyond the end of
+// values is kept as it stands.
+std::string format(std::string_view fmt, std::initializer_list<double> values);
+// write(format(fmt, values)).
+void print(std::string_view fmt, std::initializer_list<double> values = {});
+
+// Receives the message of a fatal error. A handler must end the program; if
+// it returns, fatal() ends the program with status 1 itself.
+using fatalhandler = void (*)(const char *message);
+// Installs h; nullptr restores the default, which writes "\n\n <message>\n"
+// and "...exiting to system...\n" through the writer, flushes standard output
+// and exits with status 1.
+void setfatal(fatalhandler h);
+// Ends the program because of message. Never returns.
+[[noreturn]] void fatal(const char *message);
+
+// ---------------------------------------------------------------------------
+// Saturation line
+
+// x raised to the power y, as exp(y * ln x). Dimensionless.
+double xpow(double x, double y);
+// Saturation pressure, MPa, of saturation temperature t, K.
+double calcpsat(double t);
+// Saturation temperature, K, of pressure p, MPa. Outside 0.000611..22.1 MPa
+// writes "Presión fuera de rango" and returns 0.
+double calctsat(double p);
+// Specific volume of saturated liquid, m3/kg, at saturation temperature t, K.
+double calcvf(double t);
+// Specific volume of saturated vapour, m3/kg, at saturation temperature t, K.
+double calcvg(double t);
+// Enthalpy of saturated liquid, kJ/kg, at t, K. Outside 273.16..647.3 K
+// writes "\n\nFuera de rango en calchf" and returns 0.
+double calchf(double t);
+// Enthalpy of evaporation, kJ/kg, at saturation temperature t, K.
+double calchfg(double t);
+// Enthalpy of saturated vapour, kJ/kg, at saturation temperature t, K.
+double calchg(double t);
+// Entropy of saturated liquid, kJ/(kg K), at t, K. Outside 273.16..647.3 K
+// writes "\n\nFuera de rango en calcsf" and returns 0.
+double calcsf(double t);
+// Entropy of saturated vapour, kJ/(kg K), at saturation temperature t, K.
+double calcsg(double t);
+
+// ---------------------------------------------------------------------------
+// Superheated vapour
+
+// Specific volume, m3/kg, at pressure p, MPa, and temperature t, K.
+double calcv(double p, double t);
+// Enthalpy, kJ/kg, at pressure p, MPa, and temperature t, K.
+double calch(double p, double t);
+// Entropy, kJ/(kg K), at pressure p, MPa, and temperature t, K.
+double calcs(double p, double t);
+
+// A function of one variable x with a parameter p passed through unchanged.
+using rootfunc = double (*)(double x, double p);
+// Root of func(x, p) between x1 and x2 (either order) by bisection, to within
+// xacc in the unit of x. The result is the end of the last interval on which
+// func is zero or negative. Calls fatal() when the ends do not bracket a root
+// or after 100 halvings.
+double rtbis(rootfunc func, double p, double x1, double x2, double xacc);
+// calch(pmpa, t) - h, kJ/kg: t in K, h in kJ/kg. The root function of the
+// reports.
+double hdiff(double t, double h);
+
+// ---------------------------------------------------------------------------
+// Reports, written through the writer in British units
+
+// State of superheated steam at pressure p, MPa, and enthalpy hkjkg, kJ/kg
+// (set pmpa to p as well). Returns the temperature of the state, °F.
+double phstate(double p);
+// Density derivative with respect to enthalpy, (lb/ft3) per (BTU/lb), about
+// hkjkg at pressure p, MPa, near temperature t, K. Writes one line.
+void drdh(double p, double t);
+// Density derivative with respect to pressure, (lb/ft3) per psi, about pmpa at
+// enthalpy h, kJ/kg, near temperature t, K. Writes one line; leaves pmpa one
+// psi above its value at the call.
+void drdp(double h, double t);
+// Wet steam at saturation temperature ts, K, and enthalpy h (BTU/lb):
+// saturation values, quality, volume and density one BTU/lb each side of h.
+void wetstate(double ts, double h);
+
+}  // namespace steam
