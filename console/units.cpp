@@ -1,0 +1,93 @@
+#include "units.h"
+
+#include "steam.h"
+
+namespace console {
+
+void setfactors() {
+    steam::psi2mpa = steam::psi2mpa_value;
+    steam::kj2btu = steam::kj2btu_value;
+}
+
+double entrympa(double value, int unitsys) {
+    if (unitsys == 1) return value / 1000;
+    return value * steam::psi2mpa;
+}
+
+double entrykelvin(double value, int unitsys) {
+    if (unitsys == 1) return value + 273.15;
+    return ((value - 32) * 5) / 9 + 273.15;
+}
+
+bool pressureaccepted(double pmpa) { return !(pmpa < pmpamin || pmpa > pmpamax); }
+
+bool temperatureaccepted(double tkelvin) {
+    return !(tkelvin < tkelvinmin || tkelvin > tkelvinmax);
+}
+
+namespace {
+
+// Derived quantities of a block from its volumes, enthalpies and entropies.
+satblock block(double t, double p, double vf, double vg, double hf, double hfg, double sf,
+               double sg) {
+    return {t, p, 1 / vf, 1 / (vg - vf), 1 / vg, hf, hfg, hfg + hf, sf, sg - sf, sg};
+}
+
+}  // namespace
+
+satresult computesat(double tkelvin, double pmpa) {
+    steam::m3kg2ft3lb = steam::m3kg2ft3lb_value;
+    steam::kj2btu = steam::kj2btu_value;
+    double vf = steam::calcvf(tkelvin);
+    double vg = steam::calcvg(tkelvin);
+    double hf = steam::calchf(tkelvin);
+    double hfg = steam::calchfg(tkelvin);
+    double sf = steam::calcsf(tkelvin);
+    double sg = steam::calcsg(tkelvin);
+    satresult r;
+    r.international = block(tkelvin - 273.15, pmpa * 1000, vf, vg, hf, hfg, sf, sg);
+
+    vf = vf * steam::m3kg2ft3lb;
+    vg = vg * steam::m3kg2ft3lb;
+    hf = hf * steam::kj2btu;
+    hfg = hfg * steam::kj2btu;
+    sf = sf * steam::kj2btu * 5 / 9;
+    sg = sg * steam::kj2btu * 5 / 9;
+    const double tf = (tkelvin - 273.15) * 9 / 5 + 32;
+    const double ppsia = pmpa / steam::psi2mpa;
+    r.british = block(tf, ppsia, vf, vg, hf, hfg, sf, sg);
+    return r;
+}
+
+namespace {
+
+std::array<std::string, 4> lines(const satblock &b, const char *const (&formats)[4]) {
+    return {steam::format(formats[0], {b.t, b.p}),
+            steam::format(formats[1], {b.rf, b.rfg, b.rg}),
+            steam::format(formats[2], {b.hf, b.hfg, b.hg}),
+            steam::format(formats[3], {b.sf, b.sfg, b.sg})};
+}
+
+constexpr const char *internationalformats[4] = {
+    "Tsat = %lf °C   Psat = %lf kPa",
+    "Density   (kg/m3)    rf=%lf  rfg=%lf  rg=%lf",
+    "Enthalpy  (kJ/kg)    hf=%lf  hfg=%lf  hg=%lf",
+    "Entropy   (kJ/kg°K)  sf=%lf  sfg=%lf  sg=%lf",
+};
+
+constexpr const char *britishformats[4] = {
+    "Tsat = %lf °F   Psat = %lf psia",
+    "Density   (lb/ft3)   rf=%lf  rfg=%lf  rg=%lf",
+    "Enthalpy  (BTU/lb)   hf=%lf  hfg=%lf  hg=%lf",
+    "Entropy   (BTU/lb°R) sf=%lf  sfg=%lf  sg=%lf",
+};
+
+}  // namespace
+
+std::array<std::string, 4> internationallines(const satblock &b) {
+    return lines(b, internationalformats);
+}
+
+std::array<std::string, 4> britishlines(const satblock &b) { return lines(b, britishformats); }
+
+}  // namespace console

@@ -1,0 +1,61 @@
+// Units of the steam table: reading an entry in the International or British
+// system into library units, the accepted ranges, and the values and lines of
+// one saturation results screen in both systems.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace console {
+
+// Settings. Every test compares with 1; any other value is the second choice.
+inline constexpr int pressuretable = 1;   // tabletype: the user types a pressure
+inline constexpr int temperaturetable = 2;  // tabletype: the user types a temperature
+inline constexpr int international = 1;   // unitsys: kPa and °C
+inline constexpr int british = 2;         // unitsys: psi and °F
+
+// Sets the factors psi2mpa and kj2btu of the library to their fixed values.
+void setfactors();
+
+// An entry in kPa (unitsys 1) or psi (otherwise), in MPa.
+double entrympa(double value, int unitsys);
+// An entry in °C (unitsys 1) or °F (otherwise), in K.
+double entrykelvin(double value, int unitsys);
+
+// Accepted saturation states, both bounds included.
+inline constexpr double pmpamin = 0.000611;  // MPa
+inline constexpr double pmpamax = 22.07;     // MPa
+inline constexpr double tkelvinmin = 273.16;  // K
+inline constexpr double tkelvinmax = 647.29;  // K
+bool pressureaccepted(double pmpa);       // pmpa in MPa
+bool temperatureaccepted(double tkelvin);  // tkelvin in K
+// Messages for a refused entry (UTF-8).
+inline constexpr const char *pressurerefused = "Pressure out of range:  0.089 <= P <= 3200 psi";
+inline constexpr const char *temperaturerefused =
+    "Temperature out of range: 273.16 < T < 647.29 °K";
+
+// One block of results. International: t °C, p kPa, densities kg/m3,
+// enthalpies kJ/kg, entropies kJ/(kg K). British: t °F, p psia, lb/ft3,
+// BTU/lb, BTU/(lb °R).
+struct satblock {
+    double t, p;
+    double rf, rfg, rg;
+    double hf, hfg, hg;
+    double sf, sfg, sg;
+};
+struct satresult {
+    satblock international;
+    satblock british;
+};
+
+// Evaluates the saturation line at tkelvin, K, with saturation pressure pmpa,
+// MPa, as the results screen does: sets m3kg2ft3lb and kj2btu, calls calcvf,
+// calcvg, calchf, calchfg, calcsf and calcsg in that order, and converts to
+// British units the same way.
+satresult computesat(double tkelvin, double pmpa);
+
+// The four printed lines of a block, UTF-8, without line breaks.
+std::array<std::string, 4> internationallines(const satblock &b);
+std::array<std::string, 4> britishlines(const satblock &b);
+
+}  // namespace console
