@@ -1,0 +1,383 @@
+// The platform layer on a real terminal, through ncursesw: shows the 80x25
+// grid in the terminal's top-left cells, maps code page 437 to Unicode (or to
+// plain ASCII in a locale that is not UTF-8) and the 16 text colours to curses
+// colour pairs, and turns curses keys into the key codes of the entry line.
+//
+// Exit statuses decided here: 1 when the keyboard is gone (end of file or a
+// read error), 128 + the signal number for SIGINT, SIGTERM and SIGHUP.
+#include "terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <langinfo.h>
+#include <locale.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <curses.h>
+#include <term.h>
+
+namespace console {
+
+namespace {
+
+// Status of a program whose keyboard has gone away.
+constexpr int keyboardgonestatus = 1;
+
+// How long curses waits after Esc for the rest of a key's sequence, ms,
+// unless the user set ESCDELAY.
+constexpr int escdelayms = 25;
+
+// Scan codes of keys without a character.
+constexpr int scanf1 = 59;
+constexpr int scanf2 = 60;
+constexpr int scanother = 255;  // a key the PC keyboard has no code for
+
+struct keyscan {
+    int key;   // curses key code
+    int scan;  // PC scan code
+};
+// F1 and F2 must give 59 and 60; the others only must not. The PC codes are
+// used where the key exists there.
+constexpr keyscan keyscans[] = {
+    {KEY_F(1), scanf1}, {KEY_F(2), scanf2}, {KEY_F(3), 61}, {KEY_F(4), 62},
+    {KEY_F(5), 63}, {KEY_F(6), 64}, {KEY_F(7), 65}, {KEY_F(8), 66},
+    {KEY_F(9), 67}, {KEY_F(10), 68}, {KEY_F(11), 133}, {KEY_F(12), 134},
+    {KEY_HOME, 71}, {KEY_UP, 72}, {KEY_PPAGE, 73}, {KEY_LEFT, 75},
+    {KEY_B2, 76}, {KEY_RIGHT, 77}, {KEY_END, 79}, {KEY_DOWN, 80},
+    {KEY_NPAGE, 81}, {KEY_IC, 82}, {KEY_DC, 83}, {KEY_BTAB, 15},
+    {KEY_A1, 71}, {KEY_A3, 73}, {KEY_C1, 79}, {KEY_C3, 81},
+};
+
+// Plain ASCII stand-ins for code page 437 characters 128 to 255, for a
+// terminal whose locale is not UTF-8: letters lose their accents, the box
+// drawing characters become + - |, blocks become #.
+constexpr char asciiupper[129] =
+    "CueaaaaceeeiiiAA"   // 128 Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+    "EaAooouuyOUcLYPf"   // 144 É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
+    "aiounNao?--?\?!<>"  // 160 á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
+    "###|+++++++|++++"   // 176 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "++++-+++++++++-+"   // 192 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "+++++++++++#####"   // 208 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
+    "aBGpSsutFOOd8fen"   // 224 α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
+    "=+><()/~o..vn2# ";  // 240 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp
+
+// Text palette order (black, blue, green, cyan, red, magenta, brown, grey)
+// in curses colour numbers.
+constexpr short cursescolour[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+SCREEN *screen = nullptr;
+bool utf8 = false;
+bool toosmall = false;  // the message is up instead of the grid
+int pendingscan = -1;   // the scan code that the next readkey returns
+short pairof[256];      // colour pair of each attribute byte, 0 = not yet made
+short pairsmade = 0;
+
+// What the signal handlers use: the terminal modes from before the start and
+// the bytes that take the terminal out of full-screen mode, prebuilt.
+struct termios usermodes;
+volatile sig_atomic_t havemodes = 0;
+char leavebytes[256];
+volatile sig_atomic_t leavelength = 0;
+volatile sig_atomic_t suspendasked = 0;
+
+constexpr int handledsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
+struct sigaction useractions[std::size(handledsignals)];
+bool handlersset = false;
+
+void writeall(const char *bytes, size_t length) {
+    while (length > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+// SIGINT, SIGTERM, SIGHUP: give the terminal back and end. Only
+// async-signal-safe calls.
+void onendsignal(int sig) {
+    if (leavelength > 0) writeall(leavebytes, static_cast<size_t>(leavelength));
+    if (havemodes) tcsetattr(STDOUT_FILENO, TCSANOW, &usermodes);
+    _exit(128 + sig);
+}
+
+// SIGTSTP: the key loop suspends the program when the interrupted read
+// returns.
+void onsuspend(int) { suspendasked = 1; }
+
+// Collects the output of tputs into leavebytes.
+int addleavebyte(int c) {
+    if (leavelength < static_cast<sig_atomic_t>(sizeof leavebytes)) {
+        leavebytes[leavelength] = static_cast<char>(c);
+        leavelength = leavelength + 1;
+    }
+    return c;
+}
+
+// tigetstr gives a null pointer or (char *)-1 for a capability it lacks.
+bool usable(const char *s) { return s != nullptr && s != reinterpret_cast<const char *>(-1); }
+
+void addleave(const char *capname) {
+    const char *s = tigetstr(capname);
+    if (usable(s)) tputs(s, 1, addleavebyte);
+}
+
+// Checks the terminal type with the terminfo database alone, writing nothing
+// to the terminal, and prebuilds the bytes that leave full-screen mode.
+bool checkterminal(const char *term, std::string &why) {
+    int err = 0;
+    if (setupterm(term, STDOUT_FILENO, &err) != OK) {
+        why = err == -1 ? "steamtable: no terminal database to look up TERM '" + std::string(term) + "' in"
+                        : "steamtable: unknown terminal type '" + std::string(term) + "' (TERM)";
+        return false;
+    }
+    bool cancursor = usable(tigetstr("cup"));
+    if (cancursor) {
+        leavelength = 0;
+        addleave("op");
+        addleave("sgr0");
+        addleave("cnorm");
+        addleave("rmkx");
+        addleave("rmcup");
+    }
+    del_curterm(cur_term);
+    if (!cancursor) {
+        why = "steamtable: terminal type '" + std::string(term) + "' cannot move the cursor (TERM)";
+        return false;
+    }
+    return true;
+}
+
+void sethandlers() {
+    for (size_t i = 0; i < std::size(handledsignals); ++i) {
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
+        // No SA_RESTART: a suspension request must interrupt the key read.
+        action.sa_handler = handledsignals[i] == SIGTSTP ? onsuspend : onendsignal;
+        sigaction(handledsignals[i], nullptr, &useractions[i]);
+        // A signal ignored by whoever started the program stays ignored.
+        if (useractions[i].sa_handler != SIG_IGN) sigaction(handledsignals[i], &action, nullptr);
+    }
+    handlersset = true;
+}
+
+void restorehandlers() {
+    if (!handlersset) return;
+    for (size_t i = 0; i < std::size(handledsignals); ++i)
+        sigaction(handledsignals[i], &useractions[i], nullptr);
+    handlersset = false;
+}
+
+// Colour pair and video attributes of an attribute byte.
+void colours(unsigned char attr, short &pair, attr_t &video) {
+    int fg = attr & 15, bg = attr >> 4;
+    video = A_NORMAL;
+    pair = 0;
+    bool sixteen = COLORS >= 16;
+    if ((fg & 8) != 0 && !sixteen) video |= A_BOLD;
+    if (!has_colors()) return;
+    if (pairof[attr] == 0 && pairsmade + 1 < COLOR_PAIRS && pairsmade < 32767) {
+        short f = static_cast<short>(cursescolour[fg & 7] + (sixteen && (fg & 8) ? 8 : 0));
+        short b = static_cast<short>(cursescolour[bg & 7] + (sixteen && (bg & 8) ? 8 : 0));
+        ++pairsmade;
+        init_pair(pairsmade, f, b);
+        pairof[attr] = pairsmade;
+    }
+    pair = pairof[attr];
+}
+
+// The character a cell shows on this terminal.
+wchar_t glyph(unsigned char ch) {
+    if (ch >= 128) return utf8 ? static_cast<wchar_t>(fromcp437(ch)) : asciiupper[ch - 128];
+    if (ch >= 32 && ch != 127) return ch;
+    if (ch == 0) return L' ';
+    char32_t u = fromcp437(ch);
+    return utf8 && u >= 32 && u != 127 ? static_cast<wchar_t>(u) : L'?';
+}
+
+bool fits() { return LINES >= screenrows && COLS >= screencolumns; }
+
+void showtoosmall() {
+    char message[160];
+    std::snprintf(message, sizeof message, "Terminal is %dx%d; the steam table needs %dx%d.",
+                  COLS, LINES, screencolumns, screenrows);
+    erase();
+    mvaddnstr(0, 0, message, COLS);
+    refresh();
+}
+
+// After a resize or a return from suspension: redraw all from the grid.
+void redrawall() {
+    bool wassmall = toosmall;
+    toosmall = !fits();
+    if (toosmall) {
+        showtoosmall();
+        return;
+    }
+    if (wassmall) erase();
+    clearok(curscr, TRUE);
+    present();
+}
+
+void suspend() {
+    suspendasked = 0;
+    endwin();
+    struct sigaction action {}, mine {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &action, &mine);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &mine, nullptr);
+    // The first refresh after endwin puts the terminal back in program mode.
+    redrawall();
+}
+
+[[noreturn]] void keyboardgone() {
+    terminalend();
+    std::exit(keyboardgonestatus);
+}
+
+int scancode(int key) {
+    for (const keyscan &k : keyscans)
+        if (k.key == key) return k.scan;
+    return scanother;
+}
+
+}  // namespace
+
+bool terminalstart(std::string &why) {
+    if (screen != nullptr) return true;
+    if (!isatty(STDIN_FILENO)) {
+        why = "steamtable: standard input is not a terminal";
+        return false;
+    }
+    if (!isatty(STDOUT_FILENO)) {
+        why = "steamtable: standard output is not a terminal";
+        return false;
+    }
+    const char *term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        why = "steamtable: TERM is not set, so the terminal type is unknown";
+        return false;
+    }
+    // Only the character type: numbers are always printed with a point.
+    setlocale(LC_CTYPE, "");
+    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!checkterminal(term, why)) return false;
+
+    if (tcgetattr(STDOUT_FILENO, &usermodes) == 0) havemodes = 1;
+    // Set before newterm so that curses keeps its own handlers off them.
+    sethandlers();
+    screen = newterm(term, stdout, stdin);
+    if (screen == nullptr) {
+        restorehandlers();
+        havemodes = 0;
+        why = "steamtable: cannot start the terminal of type '" + std::string(term) + "'";
+        return false;
+    }
+    set_term(screen);
+    cbreak();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    typeahead(-1);  // finish every draw even if keys are waiting
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(escdelayms);
+    if (has_colors()) {
+        start_color();
+        // Curses returns to pair 0 after every draw; as the terminal's own
+        // colours that costs the fewest bytes, and cells outside the 80x25
+        // grid stay in the user's colours.
+        use_default_colors();
+    }
+    std::atexit(terminalend);
+    toosmall = !fits();
+    return true;
+}
+
+void terminalend() {
+    if (screen == nullptr) return;
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    restorehandlers();
+    havemodes = 0;
+    leavelength = 0;
+    pairsmade = 0;
+    for (short &p : pairof) p = 0;
+}
+
+void present() {
+    if (screen == nullptr) return;
+    if (toosmall) {
+        showtoosmall();
+        return;
+    }
+    cchar_t line[screencolumns];
+    for (int row = 0; row < screenrows; ++row) {
+        for (int column = 0; column < screencolumns; ++column) {
+            const cell &c = cellat(column, row);
+            wchar_t text[2] = {glyph(c.ch), L'\0'};
+            short pair;
+            attr_t video;
+            colours(c.attr, pair, video);
+            setcchar(&line[column], text, video, pair, nullptr);
+        }
+        mvadd_wchnstr(row, 0, line, screencolumns);
+    }
+    move(cursorrow(), cursorcolumn());
+    refresh();
+}
+
+int readkey() {
+    if (pendingscan >= 0) {
+        int scan = pendingscan;
+        pendingscan = -1;
+        return scan;
+    }
+    present();
+    for (;;) {
+        if (suspendasked) suspend();
+        wint_t key = 0;
+        errno = 0;
+        int kind = get_wch(&key);
+        if (kind == ERR) {
+            // A signal that interrupts the read is handled above; anything
+            // else means the terminal is gone.
+            if (errno == EINTR) continue;
+            keyboardgone();
+        }
+        if (kind == KEY_CODE_YES) {
+            if (key == KEY_RESIZE) {
+                redrawall();
+                continue;
+            }
+            if (toosmall) continue;
+            if (key == KEY_BACKSPACE) return 8;
+            if (key == KEY_ENTER) return 13;
+            pendingscan = scancode(static_cast<int>(key));
+            return 0;
+        }
+        if (toosmall) continue;
+        switch (key) {
+        case 127:
+        case 8: return 8;
+        case '\r':
+        case '\n': return 13;
+        case 27: return 27;
+        case 4: return 4;
+        default: break;
+        }
+        int ch = tocp437(static_cast<char32_t>(key));
+        if (ch >= 0) return ch;
+        // A character that code page 437 lacks: read the next key.
+    }
+}
+
+}  // namespace console
