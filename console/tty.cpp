@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <initializer_list>
 #include <iterator>
 #include <langinfo.h>
 #include <locale.h>
@@ -60,8 +62,8 @@ constexpr char asciiupper[129] =
     "CueaaaaceeeiiiAA"   // 128 Ç ü é â ä à å ç ê ë è ï î ì Ä Å
     "EaAooouuyOUcLYPf"   // 144 É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
     "aiounNao?--?\?!<>"  // 160 á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
-    "###|+++++++|++++"   // 176 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
-    "++++-+++++++++-+"   // 192 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
+    "###|++++++|+++++"   // 176 ░ ▒ ▓ │ ┤ ╡ ╢ ╖ ╕ ╣ ║ ╗ ╝ ╜ ╛ ┐
+    "++++-++++++++-++"   // 192 └ ┴ ┬ ├ ─ ┼ ╞ ╟ ╚ ╔ ╩ ╦ ╠ ═ ╬ ╧
     "+++++++++++#####"   // 208 ╨ ╤ ╥ ╙ ╘ ╒ ╓ ╫ ╪ ┘ ┌ █ ▄ ▌ ▐ ▀
     "aBGpSsutFOOd8fen"   // 224 α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
     "=+><()/~o..vn2# ";  // 240 ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ nbsp
@@ -78,19 +80,24 @@ int pendingscan = -1;   // the scan code that the next readkey returns
 short pairof[256];      // colour pair of each attribute byte, 0 = not yet made
 short pairsmade = 0;
 
-// What the signal handlers use: the terminal modes from before the start and
-// the bytes that take the terminal out of full-screen mode, prebuilt.
+// What the signal handlers use: the terminal modes from before the start, and
+// the bytes that take the terminal out of full-screen mode and back into it,
+// prebuilt from the terminal's description.
+struct escapes {
+    char bytes[256];
+    volatile sig_atomic_t length;
+};
 struct termios usermodes;
 volatile sig_atomic_t havemodes = 0;
-char leavebytes[256];
-volatile sig_atomic_t leavelength = 0;
-volatile sig_atomic_t suspendasked = 0;
+escapes leaving{}, entering{};
 
 constexpr int handledsignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP};
 struct sigaction useractions[std::size(handledsignals)];
 bool handlersset = false;
 
-void writeall(const char *bytes, size_t length) {
+void writeall(const escapes &e) {
+    const char *bytes = e.bytes;
+    size_t length = static_cast<size_t>(e.length);
     while (length > 0) {
         ssize_t n = ::write(STDOUT_FILENO, bytes, length);
         if (n < 0 && errno == EINTR) continue;
@@ -100,23 +107,51 @@ void writeall(const char *bytes, size_t length) {
     }
 }
 
-// SIGINT, SIGTERM, SIGHUP: give the terminal back and end. Only
-// async-signal-safe calls.
-void onendsignal(int sig) {
-    if (leavelength > 0) writeall(leavebytes, static_cast<size_t>(leavelength));
+// Gives the terminal back: leaves full-screen mode, restores the user's modes.
+// Async-signal-safe.
+void leavescreen() {
+    writeall(leaving);
     if (havemodes) tcsetattr(STDOUT_FILENO, TCSANOW, &usermodes);
+}
+
+// SIGINT, SIGTERM, SIGHUP: give the terminal back and end.
+void onendsignal(int sig) {
+    leavescreen();
     _exit(128 + sig);
 }
 
-// SIGTSTP: the key loop suspends the program when the interrupted read
-// returns.
-void onsuspend(int) { suspendasked = 1; }
+// SIGTSTP: give the terminal back, stop, and on SIGCONT take it again. The
+// SIGWINCH raised at the end makes curses report KEY_RESIZE, on which the key
+// loop redraws everything; curses itself is never called here.
+void onsuspend(int) {
+    int savederrno = errno;
+    struct termios programmodes;
+    bool haveprogram = tcgetattr(STDOUT_FILENO, &programmodes) == 0;
+    leavescreen();
 
-// Collects the output of tputs into leavebytes.
-int addleavebyte(int c) {
-    if (leavelength < static_cast<sig_atomic_t>(sizeof leavebytes)) {
-        leavebytes[leavelength] = static_cast<char>(c);
-        leavelength = leavelength + 1;
+    struct sigaction stop {}, mine {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    sigset_t tstp;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    sigaction(SIGTSTP, &mine, nullptr);
+
+    if (haveprogram) tcsetattr(STDOUT_FILENO, TCSANOW, &programmodes);
+    writeall(entering);
+    raise(SIGWINCH);
+    errno = savederrno;
+}
+
+escapes *building = nullptr;
+
+int addbyte(int c) {
+    if (building->length < static_cast<sig_atomic_t>(sizeof building->bytes)) {
+        building->bytes[building->length] = static_cast<char>(c);
+        building->length = building->length + 1;
     }
     return c;
 }
@@ -124,13 +159,18 @@ int addleavebyte(int c) {
 // tigetstr gives a null pointer or (char *)-1 for a capability it lacks.
 bool usable(const char *s) { return s != nullptr && s != reinterpret_cast<const char *>(-1); }
 
-void addleave(const char *capname) {
-    const char *s = tigetstr(capname);
-    if (usable(s)) tputs(s, 1, addleavebyte);
+void build(escapes &e, std::initializer_list<const char *> capnames) {
+    e.length = 0;
+    building = &e;
+    for (const char *capname : capnames) {
+        const char *s = tigetstr(capname);
+        if (usable(s)) tputs(s, 1, addbyte);
+    }
+    building = nullptr;
 }
 
 // Checks the terminal type with the terminfo database alone, writing nothing
-// to the terminal, and prebuilds the bytes that leave full-screen mode.
+// to the terminal, and prebuilds the escapes of the signal handlers.
 bool checkterminal(const char *term, std::string &why) {
     int err = 0;
     if (setupterm(term, STDOUT_FILENO, &err) != OK) {
@@ -139,14 +179,10 @@ bool checkterminal(const char *term, std::string &why) {
         return false;
     }
     bool cancursor = usable(tigetstr("cup"));
-    if (cancursor) {
-        leavelength = 0;
-        addleave("op");
-        addleave("sgr0");
-        addleave("cnorm");
-        addleave("rmkx");
-        addleave("rmcup");
-    }
+    // Colours and attributes off, cursor shown, cursor keys and keypad back
+    // to normal, normal screen; and the way back.
+    build(leaving, {"op", "sgr0", "cnorm", "rmkx", "rmcup"});
+    build(entering, {"smcup", "smkx"});
     del_curterm(cur_term);
     if (!cancursor) {
         why = "steamtable: terminal type '" + std::string(term) + "' cannot move the cursor (TERM)";
@@ -159,7 +195,8 @@ void sethandlers() {
     for (size_t i = 0; i < std::size(handledsignals); ++i) {
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
-        // No SA_RESTART: a suspension request must interrupt the key read.
+        // No SA_RESTART: after a suspension the key read must return for the
+        // redraw.
         action.sa_handler = handledsignals[i] == SIGTSTP ? onsuspend : onendsignal;
         sigaction(handledsignals[i], nullptr, &useractions[i]);
         // A signal ignored by whoever started the program stays ignored.
@@ -193,13 +230,23 @@ void colours(unsigned char attr, short &pair, attr_t &video) {
     pair = pairof[attr];
 }
 
-// The character a cell shows on this terminal.
-wchar_t glyph(unsigned char ch) {
-    if (ch >= 128) return utf8 ? static_cast<wchar_t>(fromcp437(ch)) : asciiupper[ch - 128];
-    if (ch >= 32 && ch != 127) return ch;
-    if (ch == 0) return L' ';
-    char32_t u = fromcp437(ch);
-    return utf8 && u >= 32 && u != 127 ? static_cast<wchar_t>(u) : L'?';
+// The character that each code page 437 character shows on this terminal:
+// its Unicode character in a UTF-8 locale (if it takes one cell there), else
+// a plain ASCII stand-in. Set by terminalstart.
+wchar_t glyphs[256];
+
+void makeglyphs() {
+    for (int ch = 0; ch < 256; ++ch) {
+        wchar_t u = static_cast<wchar_t>(fromcp437(static_cast<unsigned char>(ch)));
+        if (ch >= 32 && ch < 127)
+            glyphs[ch] = static_cast<wchar_t>(ch);
+        else if (utf8 && wcwidth(u) == 1)
+            glyphs[ch] = u;
+        else if (ch >= 128)
+            glyphs[ch] = asciiupper[ch - 128];
+        else
+            glyphs[ch] = ch == 0 ? L' ' : L'?';
+    }
 }
 
 bool fits() { return LINES >= screenrows && COLS >= screencolumns; }
@@ -224,19 +271,6 @@ void redrawall() {
     if (wassmall) erase();
     clearok(curscr, TRUE);
     present();
-}
-
-void suspend() {
-    suspendasked = 0;
-    endwin();
-    struct sigaction action {}, mine {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = SIG_DFL;
-    sigaction(SIGTSTP, &action, &mine);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &mine, nullptr);
-    // The first refresh after endwin puts the terminal back in program mode.
-    redrawall();
 }
 
 [[noreturn]] void keyboardgone() {
@@ -270,6 +304,7 @@ bool terminalstart(std::string &why) {
     // Only the character type: numbers are always printed with a point.
     setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    makeglyphs();
     if (!checkterminal(term, why)) return false;
 
     if (tcgetattr(STDOUT_FILENO, &usermodes) == 0) havemodes = 1;
@@ -308,7 +343,8 @@ void terminalend() {
     screen = nullptr;
     restorehandlers();
     havemodes = 0;
-    leavelength = 0;
+    leaving.length = 0;
+    entering.length = 0;
     pairsmade = 0;
     for (short &p : pairof) p = 0;
 }
@@ -323,7 +359,7 @@ void present() {
     for (int row = 0; row < screenrows; ++row) {
         for (int column = 0; column < screencolumns; ++column) {
             const cell &c = cellat(column, row);
-            wchar_t text[2] = {glyph(c.ch), L'\0'};
+            wchar_t text[2] = {glyphs[c.ch], L'\0'};
             short pair;
             attr_t video;
             colours(c.attr, pair, video);
@@ -343,7 +379,6 @@ int readkey() {
     }
     present();
     for (;;) {
-        if (suspendasked) suspend();
         wint_t key = 0;
         errno = 0;
         int kind = get_wch(&key);

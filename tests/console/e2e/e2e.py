@@ -1,0 +1,677 @@
+#!/usr/bin/python3
+"""End-to-end tests of the steam table console in a real terminal.
+
+tmux runs the program in a window of its own on a private server, types
+with send-keys and reads the screen back with capture-pane (-e for the
+colours). Expected results come from e2e_expect, which computes them from
+the property library.
+
+    e2e.py --program build/steamtable --expect build/.../e2e_expect [Group...]
+    e2e.py --groups          the test groups, one a line (for CTest)
+"""
+
+import argparse
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+EXPECT = None
+# Longest wait for anything the program should show, seconds. Generous: the
+# sanitizer build on a loaded machine starts slowly.
+TIMEOUT = float(os.environ.get('STEAM_E2E_TIMEOUT', '60'))
+POLL = 0.05
+
+COLUMNS, ROWS = 80, 25
+# Terminal (SGR) colour numbers: the screen's blue background, the light grey
+# and bright yellow foregrounds; bright white is GREY + 8.
+BLUE = 4
+GREY, YELLOW = 7, 11
+
+TITLE = 'STEAM  TABLES'
+WAITTEXT = 'Press <ENTER> to continue'
+PRESSUREREFUSED = 'Pressure out of range:  0.089 <= P <= 3200 psi'
+TEMPERATUREREFUSED = 'Temperature out of range: 273.16 < T < 647.29 °K'
+EXITING = '...exiting to system...'
+MARK = 'BEFORE-THE-PROGRAM'
+
+PROMPTS = {
+    ('pressure', 'international'): 'Enter pressure (kPa) ==>  ',
+    ('pressure', 'british'): 'Enter pressure (psi) ==>  ',
+    ('temperature', 'international'): 'Enter temperature (°C) ==> ',
+    ('temperature', 'british'): 'Enter temperature (°F) ==> ',
+}
+TABLELINES = {'pressure': 'Pressure Table    ', 'temperature': 'Temperature Table '}
+UNITLINES = {'international': 'International system ', 'british': 'British System       '}
+TABLEHINTS = {'pressure': 'Press F1 to change to temperature table',
+              'temperature': 'Press F1 to change to pressure table    '}
+UNITHINTS = {'international': 'Press F2 to change to British units      ',
+             'british': 'Press F2 to change to International units'}
+
+
+def expected_results(kind, units, value):
+    """The eight results lines of rows 13-16 and 18-21."""
+    out = subprocess.run([EXPECT, kind, units, value], check=True,
+                         capture_output=True, text=True).stdout
+    lines = out.splitlines()
+    assert len(lines) == 8, out
+    return lines
+
+
+def banner():
+    out = subprocess.run([EXPECT, 'banner'], check=True, capture_output=True,
+                         text=True).stdout
+    return out.rstrip('\n')
+
+
+def put(row, column, text):
+    """row with text written over it from column."""
+    return row[:column] + text + row[column + len(text):]
+
+
+def main_screen(kind='pressure', units='british', typed=''):
+    """The 25 lines of the main screen, as its cells read."""
+    blank = '║' + ' ' * 78 + '║'
+    rows = ['╔' + '═' * 78 + '╗'] + [blank] * 23 + ['╚' + '═' * 78 + '╝']
+    rows[2] = put(rows[2], 30, TITLE)
+    rows[4] = put(rows[4], 5, 'Current Settings:')
+    rows[4] = put(rows[4], 25, TABLELINES[kind])
+    rows[4] = put(rows[4], 50, UNITLINES[units])
+    rows[6] = put(rows[6], 10, TABLEHINTS[kind])
+    rows[7] = put(rows[7], 10, UNITHINTS[units])
+    prompt = PROMPTS[(kind, units)]
+    rows[9] = put(rows[9], 10, prompt + typed)
+    rows[9] = put(rows[9], 55, 'Enter 0 to terminate')
+    rows[24] = put(rows[24], 15, banner())
+    return rows
+
+
+class Cell:
+    __slots__ = ('char', 'fg', 'bg', 'bold')
+
+    def __init__(self, char, fg, bg, bold):
+        self.char, self.fg, self.bg, self.bold = char, fg, bg, bold
+
+    def __repr__(self):
+        return f'Cell({self.char!r}, fg={self.fg}, bg={self.bg}, bold={self.bold})'
+
+
+SGR = re.compile(r'\x1b\[([0-9;:]*)m')
+
+
+def parse_cells(text):
+    """capture-pane -e output as rows of cells. Colours: None for the
+    terminal's own, else 0-15 (256-colour indexes as they are)."""
+    fg = bg = None
+    bold = False
+    rows = []
+    for line in text.split('\n'):
+        cells = []
+        pos = 0
+        while pos < len(line):
+            m = SGR.match(line, pos)
+            if m:
+                params = [int(p) if p else 0 for p in re.split('[;:]', m.group(1))]
+                i = 0
+                while i < len(params):
+                    p = params[i]
+                    if p == 0:
+                        fg = bg = None
+                        bold = False
+                    elif p == 1:
+                        bold = True
+                    elif p == 22:
+                        bold = False
+                    elif 30 <= p <= 37:
+                        fg = p - 30
+                    elif p == 39:
+                        fg = None
+                    elif 40 <= p <= 47:
+                        bg = p - 40
+                    elif p == 49:
+                        bg = None
+                    elif 90 <= p <= 97:
+                        fg = p - 90 + 8
+                    elif 100 <= p <= 107:
+                        bg = p - 100 + 8
+                    elif p in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                        if p == 38:
+                            fg = params[i + 2]
+                        else:
+                            bg = params[i + 2]
+                        i += 2
+                    i += 1
+                pos = m.end()
+                continue
+            cells.append(Cell(line[pos], fg, bg, bold))
+            pos += 1
+        rows.append(cells)
+    return rows
+
+
+class Tmux:
+    """One tmux server on a private socket with one window running command."""
+
+    def __init__(self, test, command, width=COLUMNS, height=ROWS, options=()):
+        self.dir = tempfile.mkdtemp(prefix='steam-e2e-')
+        self.socket = os.path.join(self.dir, 'socket')
+        conf = os.path.join(self.dir, 'tmux.conf')
+        with open(conf, 'w') as f:
+            f.write('set -g status off\n'
+                    'set -g default-shell /bin/sh\n')
+            for option in options:
+                f.write(option + '\n')
+        test.addCleanup(self.close)
+        self.run('-f', conf, 'new-session', '-d', '-s', 'e2e', '-x', str(width),
+                 '-y', str(height), command)
+
+    def run(self, *args):
+        return subprocess.run(['tmux', '-u', '-S', self.socket, *args], check=True,
+                              capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(['tmux', '-S', self.socket, 'kill-server'], capture_output=True)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def keys(self, *keys):
+        """Named keys (F1, BSpace, Enter, C-c) as send-keys has them."""
+        self.run('send-keys', '-t', 'e2e', *keys)
+
+    def type(self, text):
+        self.run('send-keys', '-t', 'e2e', '-l', text)
+
+    def press(self, keys):
+        """Each item: text to type, or a list of named keys."""
+        for k in keys:
+            if isinstance(k, list):
+                self.keys(*k)
+            else:
+                self.type(k)
+
+    def lines(self):
+        return self.run('capture-pane', '-p', '-N', '-t', 'e2e').split('\n')
+
+    def cells(self):
+        return parse_cells(self.run('capture-pane', '-p', '-e', '-N', '-t', 'e2e'))
+
+    def show(self, name):
+        return self.run('display-message', '-p', '-t', 'e2e', '#{' + name + '}').strip()
+
+    def cursor(self):
+        return int(self.show('cursor_x')), int(self.show('cursor_y'))
+
+    def resize(self, width, height):
+        self.run('resize-window', '-t', 'e2e', '-x', str(width), '-y', str(height))
+
+
+def program_command(term='xterm-256color', ctype='C.UTF-8', extra=''):
+    """A shell command that runs the program with this terminal type and
+    character type (None: unset)."""
+    env = ['env', '-u', 'LC_ALL', '-u', 'LANG', '-u', 'LC_CTYPE', '-u', 'ESCDELAY', '-u', 'TERM']
+    if term is not None:
+        env.append('TERM=' + term)
+    if ctype is not None:
+        env.append('LC_CTYPE=' + ctype)
+    return ' '.join(shlex.quote(a) for a in env + [PROGRAM]) + extra
+
+
+class ConsoleTest(unittest.TestCase):
+    """Starting, waiting for and reading the program in tmux."""
+
+    def start(self, ignore='', tail='exec sleep 3600', width=COLUMNS, height=ROWS,
+              options=(), **kw):
+        """Runs the program in tmux under a shell that writes MARK on the
+        terminal first and records the terminal modes before and after the
+        program, and its exit status (tmux itself may report a pane dead
+        before it knows the status). ignore: signals that the program starts
+        with ignored; tail: what the shell does at the end."""
+        d = tempfile.mkdtemp(prefix='steam-e2e-run-')
+        self.addCleanup(shutil.rmtree, d, True)
+        self.rundir = d
+        # The shell catches SIGINT so that Ctrl-C, which reaches it too,
+        # leaves it running; the program starts with the default action.
+        traps = 'trap : INT; ' + (f'trap "" {ignore}; ' if ignore else '')
+        script = (traps +
+                  f'stty -g > {d}/before; echo {MARK}; ' +
+                  program_command(**kw) + '; ' +
+                  f'st=$?; stty -g > {d}/after 2>/dev/null; echo $st > {d}/status.new; '
+                  f'mv {d}/status.new {d}/status; ' + tail)
+        self.tmux = Tmux(self, 'sh -c ' + shlex.quote(script), width, height, options)
+        return self.tmux
+
+    def status(self):
+        """The exit status of the program, waited for."""
+        path = os.path.join(self.rundir, 'status')
+        self.wait_until(lambda: os.path.exists(path), 'the program to end')
+        with open(path) as f:
+            return int(f.read())
+
+    def assert_modes_restored(self):
+        with open(os.path.join(self.rundir, 'before')) as f:
+            before = f.read()
+        with open(os.path.join(self.rundir, 'after')) as f:
+            after = f.read()
+        self.assertTrue(before.strip())
+        self.assertEqual(before, after, 'terminal modes differ after the program')
+
+    def wait_until(self, predicate, what):
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            if predicate():
+                return
+            if time.monotonic() > deadline:
+                screen = '\n'.join(self.tmux.lines()) if self.tmux else ''
+                self.fail(f'timed out waiting for {what}; the screen:\n{screen}')
+            time.sleep(POLL)
+
+    def wait_text(self, row, column, text):
+        """Waits until text stands at (column, row)."""
+        self.wait_until(lambda: self.tmux.lines()[row][column:column + len(text)] == text,
+                        f'{text!r} at ({column}, {row})')
+
+    def wait_screen(self, expected):
+        """Waits until the top-left rows read as expected."""
+        def same():
+            lines = self.tmux.lines()
+            return [line[:COLUMNS] for line in lines[:len(expected)]] == expected
+        self.wait_until(same, 'the screen\n' + '\n'.join(expected))
+
+    def wait_main(self, kind='pressure', units='british', typed=''):
+        self.wait_screen(main_screen(kind, units, typed))
+
+    def assert_normal_terminal(self, expected_lines):
+        """The window shows the terminal as it was, with expected_lines as
+        the only text, and no colour anywhere."""
+        lines = [line.rstrip() for line in self.tmux.lines()]
+        self.assertEqual([line for line in lines if line], expected_lines)
+        for row in self.tmux.cells():
+            for cell in row:
+                self.assertEqual((cell.fg, cell.bg), (None, None), repr(cell))
+
+
+class StartScreen(ConsoleTest):
+    """The first screen: text, frame, colours and cursor, on several
+    terminals and locales."""
+
+    def test_screen_and_cursor(self):
+        for term, width, height in (('xterm-256color', 80, 25), ('screen', 80, 25),
+                                    ('xterm-256color', 100, 30)):
+            with self.subTest(term=term, size=(width, height)):
+                t = self.start(term=term, width=width, height=height)
+                self.wait_main()
+                lines = t.lines()
+                # A larger terminal shows the screen in its top-left cells.
+                for line in lines[:ROWS]:
+                    self.assertEqual(line[COLUMNS:].strip(), '')
+                for line in lines[ROWS:height]:
+                    self.assertEqual(line.strip(), '')
+                self.assertEqual(t.cursor(), (36, 9))
+                t.close()
+
+    def test_colours(self):
+        # Bright foregrounds as colours 8-15 on a 16-colour terminal, as bold
+        # on an 8-colour one.
+        for term, bright in (('xterm-256color', lambda c: (c + 8, False)),
+                             ('screen', lambda c: (c, True))):
+            with self.subTest(term=term):
+                t = self.start(term=term)
+                self.wait_main()
+                cells = t.cells()
+                white = bright(GREY)  # white: the bright light grey
+                for row in range(ROWS):
+                    for column in range(COLUMNS):
+                        cell = cells[row][column]
+                        self.assertEqual(cell.bg, BLUE, f'({column}, {row}) {cell}')
+                        hint = row in (6, 7) and 10 <= column < 51 or row == 9 and 55 <= column < 75
+                        if cell.char != ' ':
+                            want = (GREY, False) if hint else white
+                            self.assertEqual((cell.fg, cell.bold), want, f'({column}, {row}) {cell}')
+                t.close()
+
+    def test_ascii_locale(self):
+        # In a locale that is not UTF-8 the frame and ° fall back to ASCII.
+        t = self.start(ctype='C')
+        expected = main_screen()
+        for row in range(ROWS):
+            for a, b in (('╔', '+'), ('╗', '+'), ('╚', '+'), ('╝', '+'), ('═', '-'), ('║', '|')):
+                expected[row] = expected[row].replace(a, b)
+        self.wait_screen(expected)
+        t.keys('F1')
+        self.wait_text(9, 10, 'Enter temperature (oF) ==> ')
+
+
+class Lookups(ConsoleTest):
+    """Lookups in each table and unit system, with switches and corrections
+    on the way: the results on rows 13 to 23, then a fresh entry."""
+
+    # keys (text or named keys), then the entry as the program must read it,
+    # and what the entry line shows before Enter.
+    CASES = [
+        ('pressure in psi', ['100'], 'pressure', 'british', '100', '100'),
+        # After a switch the entry goes on at column 37.
+        ('pressure in kPa', [['F2'], '500'], 'pressure', 'international', '500', ' 500'),
+        ('temperature in °F', [['F1'], '212'], 'temperature', 'british', '212', '212'),
+        ('temperature in °C', [['F1'], ['F2'], '100'], 'temperature', 'international', '100', '100'),
+        ('backspace', ['12', ['BSpace'], '5'], 'pressure', 'british', '15', '15'),
+        # The digit typed before F2 stays; the next one lands at column 37.
+        ('F2 mid-entry', ['5', ['F2'], '0'], 'pressure', 'international', '50', '50'),
+        # The longer prompt covers the digit typed before F1, but it still
+        # counts.
+        ('F1 mid-entry', ['1', ['F1'], '00'], 'temperature', 'british', '100', '00'),
+    ]
+
+    def test_lookups(self):
+        for name, keys, kind, units, value, shown in self.CASES:
+            with self.subTest(name):
+                t = self.start()
+                self.wait_main()
+                t.press(keys)
+                self.wait_main(kind, units, shown)
+                t.keys('Enter')
+                self.wait_text(23, 45, WAITTEXT)
+                results = expected_results(kind, units, value)
+                lines = t.lines()
+                for row, text in zip([13, 14, 15, 16, 18, 19, 20, 21], results):
+                    self.assertEqual(lines[row][3:3 + len(text)], text, f'row {row}')
+                    self.assertEqual(lines[row][3 + len(text):79].strip(), '', f'row {row}')
+                for row in (17, 22):
+                    self.assertEqual(lines[row][1:79].strip(), '')
+                cells = t.cells()
+                for cell in cells[23][45:70]:
+                    self.assertEqual(cell.bg, BLUE, repr(cell))
+                    if cell.char != ' ':
+                        self.assertEqual((cell.fg, cell.bold), (YELLOW, False), repr(cell))
+                # Enter at the wait: a fresh entry with the settings kept.
+                t.keys('Enter')
+                self.wait_main(kind, units)
+                self.assertEqual(t.cursor(), (36 if kind == 'pressure' else 37, 9))
+                t.type('0')
+                t.keys('Enter')
+                self.assertEqual(self.status(), 0)
+                t.close()
+
+
+class ResultsWait(ConsoleTest):
+    """The wait of the results screen: echo, characters left over for the
+    next results screens, Ctrl-D."""
+
+    def test_left_over_characters(self):
+        t = self.start()
+        self.wait_main()
+        t.type('100')
+        t.keys('Enter')
+        self.wait_text(23, 45, WAITTEXT)
+        # Echoed from the last character of the message on.
+        t.type('ab')
+        self.wait_text(23, 45, 'Press <ENTER> to continuab')
+        t.keys('Enter')
+        self.wait_main()
+        # 'b' and the end of line serve the next two results screens.
+        for value in ('200', '300'):
+            t.type(value)
+            self.wait_main(typed=value)
+            t.keys('Enter')
+            self.wait_main()
+        # The one after them waits again; Ctrl-D there counts as a line.
+        t.type('50')
+        t.keys('Enter')
+        self.wait_text(23, 45, WAITTEXT)
+        self.wait_text(13, 3, expected_results('pressure', 'british', '50')[0])
+        time.sleep(0.3)
+        self.assertEqual(t.lines()[23][45:70], WAITTEXT)
+        t.keys('C-d')
+        self.wait_main()
+        t.type('0')
+        t.keys('Enter')
+        self.assertEqual(self.status(), 0)
+
+
+class Keys(ConsoleTest):
+    """Keys without a character, Esc, and characters outside code page 437."""
+
+    def test_keys(self):
+        t = self.start()
+        self.wait_main()
+        t.type('€7')  # € is not in code page 437: ignored
+        self.wait_main(typed='7')
+        t.keys('BSpace', 'F3')  # F3 switches the table as F1 does
+        self.wait_text(4, 25, TABLELINES['temperature'])
+        t.keys('Up')  # so does a cursor key
+        self.wait_text(4, 25, TABLELINES['pressure'])
+        self.assertEqual(t.cursor(), (37, 9))
+        # A lone Esc is a key of its own, echoed as ←; the prompt of the
+        # Temperature Table has covered the 7 meanwhile.
+        t.keys('Escape')
+        self.wait_text(9, 35, '  ←')
+        # The line holds only Esc: no number, which ends the program.
+        t.keys('Enter')
+        self.assertEqual(self.status(), 0)
+
+
+class Ending(ConsoleTest):
+    """Every way the program ends gives the terminal back as it was."""
+
+    def test_entry_zero(self):
+        t = self.start()
+        self.wait_main()
+        t.type('0')
+        t.keys('Enter')
+        self.assertEqual(self.status(), 0)
+        self.assert_modes_restored()
+        self.assert_normal_terminal([MARK])
+
+    def test_refused_entry(self):
+        for name, keys, message in (('pressure', ['5000'], PRESSUREREFUSED),
+                                    ('temperature', [['F1'], ['F2'], '0.01'], TEMPERATUREREFUSED)):
+            with self.subTest(name):
+                t = self.start()
+                self.wait_main()
+                t.press(keys)
+                t.keys('Enter')
+                self.assertEqual(self.status(), 1)
+                self.assert_modes_restored()
+                self.assert_normal_terminal([MARK, message, EXITING])
+                t.close()
+
+    def test_refusal_shown_on_the_blue_screen(self):
+        # With the alternate screen off, the last picture of the program stays
+        # in the window above what it printed after giving the terminal back.
+        t = self.start(options=['set -g alternate-screen off'])
+        self.wait_main()
+        t.type('5000')
+        t.keys('Enter')
+        self.assertEqual(self.status(), 1)
+        lines = t.lines()
+        cells = t.cells()
+        rows = [r for r, line in enumerate(lines) if line.startswith(' ' + PRESSUREREFUSED)]
+        self.assertEqual(len(rows), 1, '\n'.join(lines))
+        row = rows[0]
+        self.assertTrue(lines[row - 2].startswith('║         Enter pressure (psi) ==>  5000'))
+        self.assertTrue(lines[row + 1].startswith(EXITING))
+        for r in (row, row + 1):
+            self.assertTrue(all(c.bg == BLUE for c in cells[r][:COLUMNS]), f'row {r}')
+        # Then the same two lines on the normal terminal, from the bottom row
+        # where curses leaves the cursor (over the frame's last line).
+        plain = [r for r in range(row + 2, len(lines)) if lines[r].startswith(PRESSUREREFUSED)]
+        self.assertEqual(len(plain), 1, '\n'.join(lines))
+        self.assertEqual(lines[plain[0] + 1].rstrip(), EXITING)
+
+    def test_ctrl_c(self):
+        t = self.start()
+        self.wait_main()
+        t.type('12')
+        self.wait_main(typed='12')
+        t.keys('C-c')
+        self.assertEqual(self.status(), 130)
+        self.assert_modes_restored()
+        self.assert_normal_terminal([MARK])
+
+    def test_signals(self):
+        for name, signal in (('SIGTERM', 15), ('SIGHUP', 1)):
+            with self.subTest(name):
+                t = self.start()
+                self.wait_main()
+                pid = program_under(int(t.show('pane_pid')))
+                os.kill(pid, signal)
+                self.assertEqual(self.status(), 128 + signal)
+                self.assert_modes_restored()
+                self.assert_normal_terminal([MARK])
+                t.close()
+
+    def test_terminal_gone(self):
+        # SIGHUP ignored: the program learns of the hang-up from the failing
+        # key read, and must end rather than read again and again.
+        t = self.start(ignore='HUP', tail='true')
+        self.wait_main()
+        t.run('kill-server')
+        self.assertEqual(self.status(), 1)
+
+    def test_suspend_and_resume(self):
+        shell = Tmux(self, 'env PS1="$ " bash --norc --noprofile -i')
+        self.tmux = shell
+        self.wait_text(0, 0, '$')
+        shell.type(program_command())
+        shell.keys('Enter')
+        self.wait_main()
+        shell.type('12')
+        self.wait_main(typed='12')
+        shell.keys('C-z')
+        self.wait_until(lambda: any('Stopped' in line for line in shell.lines()),
+                        'the shell to report the program stopped')
+        self.assertFalse(any('║' in line for line in shell.lines()))
+        shell.type('fg')
+        shell.keys('Enter')
+        self.wait_main(typed='12')
+        self.assertEqual(shell.cursor(), (38, 9))
+        shell.keys('BSpace', 'BSpace')
+        shell.type('0')
+        shell.keys('Enter')
+        self.wait_until(lambda: not any('║' in line for line in shell.lines()),
+                        'the program to end')
+        shell.type('echo STATUS=$?')
+        shell.keys('Enter')
+        self.wait_until(lambda: any(line.startswith('STATUS=0') for line in shell.lines()),
+                        'the exit status')
+
+
+class Resize(ConsoleTest):
+    """A terminal smaller than 80x25 gets a message until it grows again."""
+
+    def test_shrink_and_grow(self):
+        t = self.start()
+        self.wait_main()
+        t.type('12')
+        self.wait_main(typed='12')
+        t.resize(60, 20)
+        self.wait_text(0, 0, 'Terminal is 60x20; the steam table needs 80x25.')
+        self.assertEqual([line.strip() for line in t.lines()[1:20]], [''] * 19)
+        t.resize(COLUMNS, ROWS)
+        self.wait_main(typed='12')
+        self.assertEqual(t.cursor(), (38, 9))
+        t.keys('Enter')
+        self.wait_text(13, 3, expected_results('pressure', 'british', '12')[0])
+
+    def test_start_small(self):
+        t = self.start(width=70, height=20)
+        self.wait_text(0, 0, 'Terminal is 70x20; the steam table needs 80x25.')
+        t.resize(90, 30)
+        self.wait_main()
+        self.assertEqual(t.cursor(), (36, 9))
+
+
+class NoTerminal(ConsoleTest):
+    """Without a usable terminal: one line on standard error, status 2, the
+    terminal untouched."""
+
+    def test_not_a_terminal(self):
+        r = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, capture_output=True,
+                           text=True, timeout=TIMEOUT,
+                           env=dict(os.environ, TERM='xterm-256color'))
+        self.assertEqual(r.returncode, 2)
+        self.assertEqual(r.stdout, '')
+        self.assertEqual(len(r.stderr.splitlines()), 1, r.stderr)
+        self.assertIn('not a terminal', r.stderr)
+
+    def test_unusable_terminals(self):
+        cases = (('TERM unset', dict(term=None), 'TERM'),
+                 ('TERM=dumb', dict(term='dumb'), 'dumb'),
+                 ('unknown type', dict(term='no-such-terminal'), 'no-such-terminal'),
+                 ('output not a terminal', dict(extra=' > /dev/null'), 'standard output'))
+        for name, kw, word in cases:
+            with self.subTest(name):
+                t = self.start(**kw)
+                self.assertEqual(self.status(), 2)
+                self.assert_modes_restored()
+                lines = [line.rstrip() for line in t.lines() if line.strip()]
+                self.assertEqual(lines[0], MARK)
+                self.assertEqual(len(lines), 2, lines)
+                self.assertIn(word, lines[1])
+                self.assert_normal_terminal(lines)
+                t.close()
+
+
+def program_under(pid):
+    """The pid of the program among the descendants of process pid, waited
+    for."""
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        parent, name = {}, {}
+        for entry in os.listdir('/proc'):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f'/proc/{entry}/stat') as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            # The command name, in parentheses, may hold blanks.
+            name[int(entry)] = stat[stat.index('(') + 1:stat.rindex(')')]
+            parent[int(entry)] = int(stat[stat.rindex(')') + 2:].split()[1])
+        for p, n in name.items():
+            if n != 'steamtable':
+                continue
+            q = p
+            while q in parent and q != pid:
+                q = parent[q]
+            if q == pid:
+                return p
+        time.sleep(POLL)
+    raise AssertionError(f'no program under process {pid}')
+
+
+GROUPS = [StartScreen, Lookups, ResultsWait, Keys, Ending, Resize, NoTerminal]
+
+
+def main():
+    global PROGRAM, EXPECT
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--program')
+    parser.add_argument('--expect')
+    parser.add_argument('--groups', action='store_true')
+    parser.add_argument('group', nargs='*')
+    args = parser.parse_args()
+    if args.groups:
+        print('\n'.join(g.__name__ for g in GROUPS))
+        return 0
+    PROGRAM = os.path.abspath(args.program)
+    EXPECT = os.path.abspath(args.expect)
+    if shutil.which('tmux') is None:
+        print('e2e.py: tmux is not installed', file=sys.stderr)
+        return 1
+    names = {g.__name__: g for g in GROUPS}
+    loader = unittest.TestLoader()
+    suite = unittest.TestSuite()
+    for group in args.group or names:
+        suite.addTests(loader.loadTestsFromTestCase(names[group]))
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())

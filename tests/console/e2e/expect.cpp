@@ -1,0 +1,93 @@
+// The results lines that the console must show for one entry, computed here
+// from the property library alone, for the end-to-end tests to compare with
+// the terminal.
+//
+//   e2e_expect pressure|temperature international|british value
+//       the eight lines of rows 13 to 16 and 18 to 21, one a line
+//   e2e_expect banner
+//       the banner line of the bottom frame edge
+// All in UTF-8.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "steam.h"
+#include "terminal.h"
+
+namespace {
+
+void pututf8(char32_t u) {
+    char out[4];
+    int n;
+    if (u < 0x80) {
+        out[0] = static_cast<char>(u);
+        n = 1;
+    } else if (u < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (u >> 6));
+        out[1] = static_cast<char>(0x80 | (u & 0x3F));
+        n = 2;
+    } else {
+        out[0] = static_cast<char>(0xE0 | (u >> 12));
+        out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (u & 0x3F));
+        n = 3;
+    }
+    std::fwrite(out, 1, static_cast<size_t>(n), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::strcmp(argv[1], "banner") == 0) {
+        char buffer[console::bannersize];
+        for (const char *c = console::makebanner(buffer); *c != 0; ++c)
+            pututf8(console::fromcp437(static_cast<unsigned char>(*c)));
+        std::printf("\n");
+        return 0;
+    }
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: e2e_expect pressure|temperature international|british value\n");
+        return 2;
+    }
+    bool pressure = std::strcmp(argv[1], "pressure") == 0;
+    bool international = std::strcmp(argv[2], "international") == 0;
+    double value = std::strtod(argv[3], nullptr);
+
+    // The entry in library units: MPa or K.
+    double pmpa, tkelvin;
+    if (pressure) {
+        pmpa = international ? value / 1000 : value * steam::psi2mpa_value;
+        tkelvin = steam::calctsat(pmpa);
+    } else {
+        tkelvin = international ? value + 273.15 : ((value - 32) * 5) / 9 + 273.15;
+        pmpa = steam::calcpsat(tkelvin);
+    }
+
+    double vf = steam::calcvf(tkelvin), vg = steam::calcvg(tkelvin);
+    double hf = steam::calchf(tkelvin), hfg = steam::calchfg(tkelvin);
+    double sf = steam::calcsf(tkelvin), sg = steam::calcsg(tkelvin);
+    auto line = [](const char *fmt, std::initializer_list<double> values) {
+        std::printf("%s\n", steam::format(fmt, values).c_str());
+    };
+    line("Tsat = %lf °C   Psat = %lf kPa", {tkelvin - 273.15, pmpa * 1000});
+    line("Density   (kg/m3)    rf=%lf  rfg=%lf  rg=%lf", {1 / vf, 1 / (vg - vf), 1 / vg});
+    line("Enthalpy  (kJ/kg)    hf=%lf  hfg=%lf  hg=%lf", {hf, hfg, hfg + hf});
+    line("Entropy   (kJ/kg°K)  sf=%lf  sfg=%lf  sg=%lf", {sf, sg - sf, sg});
+
+    // British units: ft3/lb, BTU/lb, BTU/(lb °R), °F, psia.
+    vf = vf * steam::m3kg2ft3lb_value;
+    vg = vg * steam::m3kg2ft3lb_value;
+    hf = hf * steam::kj2btu_value;
+    hfg = hfg * steam::kj2btu_value;
+    sf = sf * steam::kj2btu_value * 5 / 9;
+    sg = sg * steam::kj2btu_value * 5 / 9;
+    double tf = (tkelvin - 273.15) * 9 / 5 + 32;
+    double psia = pmpa / steam::psi2mpa_value;
+    line("Tsat = %lf °F   Psat = %lf psia", {tf, psia});
+    line("Density   (lb/ft3)   rf=%lf  rfg=%lf  rg=%lf", {1 / vf, 1 / (vg - vf), 1 / vg});
+    line("Enthalpy  (BTU/lb)   hf=%lf  hfg=%lf  hg=%lf", {hf, hfg, hfg + hf});
+    line("Entropy   (BTU/lb°R) sf=%lf  sfg=%lf  sg=%lf", {sf, sg - sf, sg});
+    return 0;
+}
