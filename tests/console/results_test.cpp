@@ -23,8 +23,8 @@ protected:
     }
 };
 
-// The lines of a block as the document of the screen gives them, from the
-// library values at tkelvin, K.
+// The lines of a block worked out here straight from the library values at
+// tkelvin, K.
 struct lines {
     std::string row[4];
 };
