@@ -149,27 +149,15 @@ def calcs(p, t):
     return s1 - s2 * exp((ts - t) / 85.0)
 
 
-CASES = [
-    ("calcpsat", calcpsat, (373.0,)),
-    ("calcpsat", calcpsat, (600.0,)),
-    ("calctsat", calctsat, (0.1,)),
-    ("calctsat", calctsat, (15.0,)),
-    ("calcvf", calcvf, (373.0,)),
-    ("calcvg", calcvg, (500.0,)),
-    ("calchf", calchf, (280.0,)),
-    ("calchf", calchf, (400.0,)),
-    ("calchf", calchf, (620.0,)),
-    ("calchfg", calchfg, (400.0,)),
-    ("calchg", calchg, (500.0,)),
-    ("calcsf", calcsf, (280.0,)),
-    ("calcsf", calcsf, (400.0,)),
-    ("calcsf", calcsf, (620.0,)),
-    ("calcsg", calcsg, (400.0,)),
-    ("calcv", calcv, (1.0, 573.0)),
-    ("calch", calch, (1.0, 573.0)),
-    ("calcs", calcs, (1.0, 573.0)),
-    ("calcs", calcs, (15.0, 700.0)),
-]
+TEMPERATURES = (283.7, 437.9, 588.8, 633.1)  # low, middle, middle and high pieces
+PRESSURES = (0.0123, 2.7, 12.7, 17.5)
+STATES = ((0.0123, 326.4), (0.35, 413.7), (0.35, 450.5), (2.7, 503.3), (2.7, 611.3),
+          (17.5, 629.2), (17.5, 705.9))  # near saturation and well above
+CASES = ([("calcpsat", calcpsat, (t,)) for t in TEMPERATURES]
+         + [("calctsat", calctsat, (p,)) for p in PRESSURES]
+         + [(f.__name__, f, (t,)) for f in (calcvf, calcvg, calchf, calchfg, calchg, calcsf, calcsg)
+            for t in TEMPERATURES]
+         + [(f.__name__, f, s) for f in (calcv, calch, calcs) for s in STATES])
 
 for arity in (1, 2):
     print(f"// {arity} argument(s)")
