@@ -77,7 +77,7 @@ inline std::optional<std::vector<double>> scan(std::string_view fmt, std::string
     }
 }
 
-// A value the document gives as "about": the figure and the half-width of the
+// A reference value known to a few figures: the figure and the half-width of the
 // band it stands for.
 struct about {
     double value;

@@ -1,4 +1,4 @@
-// The two reports: their exact lines, the numbers of the documented cases,
+// The two reports: their exact lines, the numbers of known cases,
 // and phstate's effects on the shared variables.
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-// Saturation line: values at the documented points, the range pieces and
+// Saturation line: values at reference points, the range pieces and
 // their jumps, the range messages and the relations between the routines.
 #include <cmath>
 #include <limits>

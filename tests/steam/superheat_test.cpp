@@ -1,4 +1,4 @@
-// Superheated vapour: the three equations at the documented points, and the
+// Superheated vapour: the three equations at reference points, and the
 // bisection root finder's results, pass counts and fatal ends.
 #include <gmock/gmock.h>
 
