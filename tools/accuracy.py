@@ -1,0 +1,714 @@
+#!/usr/bin/python3
+"""Measures how far the steam table's numbers stand from IAPWS-IF97.
+
+Takes every value from the steamcalc program in the build directory, so it
+measures what users get, and compares it with the independent IF97
+implementation of Debian's python3-iapws. Writes docs/accuracy.md and the
+plots docs/accuracy-saturation.png and docs/accuracy-superheated.png. The
+output depends only on the program and the package versions: running it
+again gives the same files.
+
+    /usr/bin/python3 tools/accuracy.py --build build
+"""
+
+import argparse
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+from decimal import ROUND_CEILING, ROUND_FLOOR, ROUND_HALF_EVEN, Decimal
+from typing import NamedTuple, Optional
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def import_iapws():
+    """Imports iapws, installing python3-iapws through tools/deps if missing."""
+    try:
+        import iapws  # noqa: F401
+    except ImportError:
+        subprocess.run([os.path.join(ROOT, "tools", "deps"), "accuracy"], check=True)
+    import iapws
+    from iapws import iapws97
+    return iapws, iapws97
+
+
+iapws, iapws97 = import_iapws()
+IAPWS97 = iapws.IAPWS97
+
+import matplotlib  # noqa: E402
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+
+# ---------------------------------------------------------------------------
+# Ranges
+
+# What the console accepts (console/units.h), both bounds included.
+TMIN, TMAX = 273.16, 647.29      # K
+PMIN, PMAX = 0.000611, 22.07     # MPa
+
+# IF97's own limits of the saturation line.
+TC_IF97 = 647.096                # K, critical temperature
+PC_IF97 = 22.064                 # MPa, critical pressure
+PT_IF97 = 611.657e-6             # MPa, triple-point pressure
+T_B13 = 623.15                   # K, boundary of regions 1 and 3
+
+# Temperature lookups: 0.05 K steps over the range, and 0.001 K steps from
+# 646 K to the IF97 critical point, where the deviations change fastest.
+# Medians are taken over the even steps alone.
+TSTEP_COARSE = 0.05
+TFINE_FROM, TSTEP_FINE = 646.0, 0.001
+# The published IF97 verification points of the saturation line, which the
+# C++ test checks against the bounds written here.
+VERIFY_T = (300.0, 500.0, 600.0)     # K
+VERIFY_P = (0.1, 1.0, 10.0)          # MPa
+
+# Pressure lookups: geometric steps from the triple-point pressure to just
+# below the critical pressure, steps of 0.01 MPa from 21 MPa up, plus the
+# verification points and both sides of the 12.33 MPa seam of the
+# saturation-temperature correlation.
+NPRESSURES = 600
+PLAST = 22.0635
+PFINE_FROM, PSTEP_FINE = 21.0, 0.01
+PEXTRA = VERIFY_P + (12.33, math.nextafter(12.33, 0.0), 22.0, 22.06)
+
+# Superheated vapour: pressures 0.01 to 20 MPa, superheats 5 to 300 K above
+# the IF97 saturation temperature.
+SUPER_P = (0.01, 0.015, 0.02, 0.03, 0.05, 0.07, 0.1, 0.15, 0.2, 0.3, 0.5, 0.7, 1.0,
+           1.5, 2.0, 3.0, 5.0, 7.0, 10.0, 12.0, 12.3, 12.4, 14.0, 16.0, 18.0, 20.0)
+SUPER_DT = tuple(float(d) for d in range(5, 301, 5))
+SUPER_PLOT_P = (0.01, 0.1, 1.0, 5.0, 10.0, 20.0)
+
+# ---------------------------------------------------------------------------
+# The program
+
+
+def number(x):
+    """x as the shortest decimal that reads back to the same double, no exponent."""
+    return np.format_float_positional(x, unique=True, trim="-")
+
+
+class Steamcalc:
+    def __init__(self, path):
+        self.path = path
+        self.calls = 0
+
+    def run(self, *args):
+        self.calls += 1
+        out = subprocess.run([self.path, *args, "--format", "json"], check=True,
+                             capture_output=True, text=True).stdout
+        return json.loads(out)
+
+    def sat_t(self, t):
+        return self.run("sat", "--temperature", number(t) + "K")
+
+    def sat_p(self, p):
+        return self.run("sat", "--pressure", number(p) + "MPa")
+
+    def table_t(self, t1, t2, step):
+        return self.run("table", "--temperature",
+                        f"{number(t1)}K:{number(t2)}K:{number(step)}K")
+
+    def superheated(self, p, t):
+        return self.run("superheated", "--pressure", number(p) + "MPa",
+                        "--temperature", number(t) + "K")
+
+
+def find_steamcalc(build):
+    for rel in ("steamcalc", os.path.join("tools", "steamcalc", "steamcalc")):
+        path = os.path.join(build, rel)
+        if os.access(path, os.X_OK):
+            return path
+    sys.exit(f"accuracy.py: no steamcalc in {build}; build it first (make build)")
+
+
+def program_sat(r):
+    """The saturation values of one steamcalc object, in library units."""
+    i = r["international"]
+    return {
+        "T": r["T_K"], "P": r["P_MPa"],
+        "vf": 1 / i["rf_kg_m3"], "vg": 1 / i["rg_kg_m3"],
+        "hf": i["hf_kJ_kg"], "hfg": i["hfg_kJ_kg"], "hg": i["hg_kJ_kg"],
+        "sf": i["sf_kJ_kgK"], "sg": i["sg_kJ_kgK"],
+    }
+
+# ---------------------------------------------------------------------------
+# IF97
+
+
+def stable(state):
+    """True for a mechanically stable state: density rises with pressure."""
+    return state.drhodP_T > 0
+
+
+def if97_phases(t=None, p=None):
+    """Saturated liquid and vapour of IF97 at temperature t, K, or pressure p,
+    MPa; None outside the saturation line.
+
+    Up to 623.15 K IAPWS97(T, x) evaluates regions 1 and 2 at the saturation
+    pressure. Above, the package takes the region-3 density at (T, x) from a
+    backward equation without iterating, which near the critical point misses
+    the saturation pressure by up to 0.1 %; IAPWS97(P, x) iterates the basic
+    equation to the saturation pressure instead, and is used there. Its roots
+    are checked to be the two stable ones, liquid denser than vapour.
+    """
+    if t is not None:
+        if not 273.15 <= t < TC_IF97:
+            return None
+        if t <= T_B13:
+            return IAPWS97(T=t, x=0), IAPWS97(T=t, x=1)
+        p = iapws97._PSat_T(t)
+    if not PT_IF97 <= p < PC_IF97:
+        return None
+    liquid, vapour = IAPWS97(P=p, x=0), IAPWS97(P=p, x=1)
+    if not (stable(liquid) and stable(vapour) and liquid.rho > vapour.rho):
+        raise RuntimeError(f"IF97 saturation at {p} MPa did not converge to both phases")
+    return liquid, vapour
+
+
+def if97_sat(phases):
+    liquid, vapour = phases
+    return {"vf": liquid.v, "vg": vapour.v, "hf": liquid.h, "hfg": vapour.h - liquid.h,
+            "hg": vapour.h, "sf": liquid.s, "sg": vapour.s}
+
+# ---------------------------------------------------------------------------
+# Collecting the deviations
+
+SAT_QUANTITIES = ("vf", "vg", "hf", "hfg", "hg", "sf", "sg")
+
+
+class State(NamedTuple):
+    t: float                    # K: the temperature, or IF97's Tsat in a pressure lookup
+    p: float                    # MPa
+    dt: Optional[float] = None  # K above IF97's saturation temperature (superheated only)
+    even: bool = True           # on the evenly spaced grid that medians are taken over
+
+
+class Series:
+    """Program and reference values of one quantity with the state of each."""
+
+    def __init__(self):
+        self.prog, self.ref, self.at = [], [], []
+
+    def add(self, prog, ref, at):
+        self.prog.append(prog)
+        self.ref.append(ref)
+        self.at.append(at)
+
+    def where(self, keep):
+        """The points whose state satisfies keep."""
+        s = Series()
+        for p, r, a in zip(self.prog, self.ref, self.at):
+            if keep(a):
+                s.add(p, r, a)
+        return s
+
+    def abs(self):
+        return [p - r for p, r in zip(self.prog, self.ref)]
+
+    def rel(self):
+        return [(p - r) / r for p, r in zip(self.prog, self.ref)]
+
+
+def temperature_points(calc):
+    """steamcalc objects of temperature lookups over the whole range, each
+    with whether it lies on the even grid, in ascending temperature."""
+    rows = {r["T_K"]: (r, True) for r in calc.table_t(TMIN, TMAX, TSTEP_COARSE)}
+    extra = calc.table_t(TFINE_FROM, TMAX, TSTEP_FINE)
+    extra += [calc.sat_t(t) for t in VERIFY_T + (TMAX,)]
+    for r in extra:
+        rows.setdefault(r["T_K"], (r, False))
+    return [rows[t] for t in sorted(rows)]
+
+
+def pressure_points(calc):
+    """steamcalc objects of pressure lookups, each with whether it lies on
+    the even (geometric) grid, in ascending pressure."""
+    even = set(np.geomspace(PT_IF97, PLAST, NPRESSURES).tolist())
+    ps = even | set(PEXTRA) | {PMIN, PMAX}
+    ps |= {round(PFINE_FROM + i * PSTEP_FINE, 2)
+           for i in range(round((PLAST - PFINE_FROM) / PSTEP_FINE) + 1)}
+    return [(calc.sat_p(p), p in even) for p in sorted(ps)]
+
+
+def collect_temperature(rows):
+    """Deviations of temperature lookups, and the temperatures, K, that IF97
+    has no saturation state for."""
+    series = {q: Series() for q in ("Psat",) + SAT_QUANTITIES}
+    skipped = []
+    for r, even in rows:
+        prog = program_sat(r)
+        t = prog["T"]
+        phases = if97_phases(t=t)
+        if phases is None:
+            skipped.append(t)
+            continue
+        psat = iapws97._PSat_T(t)
+        at = State(t, psat, even=even)
+        series["Psat"].add(prog["P"], psat, at)
+        ref = if97_sat(phases)
+        for q in SAT_QUANTITIES:
+            series[q].add(prog[q], ref[q], at)
+    return series, skipped
+
+
+def collect_pressure(rows):
+    """Deviations of pressure lookups, and the pressures, MPa, that IF97 has
+    no saturation state for."""
+    series = {q: Series() for q in ("Tsat",) + SAT_QUANTITIES}
+    skipped = []
+    for r, even in rows:
+        prog = program_sat(r)
+        p = prog["P"]
+        phases = if97_phases(p=p)
+        if phases is None:
+            skipped.append(p)
+            continue
+        tsat = iapws97._TSat_P(p)
+        at = State(tsat, p, even=even)
+        series["Tsat"].add(prog["T"], tsat, at)
+        ref = if97_sat(phases)
+        for q in SAT_QUANTITIES:
+            series[q].add(prog[q], ref[q], at)
+    return series, skipped
+
+
+def collect_superheated(calc):
+    """Deviations of calcv, calch and calcs, and how many of the states lie
+    in IF97's region 3."""
+    series = {q: Series() for q in ("v", "h", "s")}
+    region3 = 0
+    for p in SUPER_P:
+        tsat = iapws97._TSat_P(p)
+        vg = if97_phases(p=p)[1].v
+        for dt in SUPER_DT:
+            t = tsat + dt
+            ref = IAPWS97(P=p, T=t)
+            if ref.region not in (2, 3) or not ref.v > vg:
+                raise RuntimeError(f"IF97 state at {p} MPa, {t} K is not superheated vapour")
+            region3 += ref.region == 3
+            r = calc.superheated(p, t)
+            if r["P_MPa"] != p or r["T_K"] != t:
+                raise RuntimeError(f"steamcalc read {p} MPa, {t} K as {r['P_MPa']}, {r['T_K']}")
+            at = State(t, p, dt)
+            for q, key, refv in (("v", "v_m3_kg", ref.v), ("h", "h_kJ_kg", ref.h),
+                                 ("s", "s_kJ_kgK", ref.s)):
+                series[q].add(r[key], refv, at)
+    return series, region3
+
+# ---------------------------------------------------------------------------
+# Numbers in the document
+
+
+def sig(x, digits=3, rounding=ROUND_HALF_EVEN):
+    """x to digits significant digits, as a Decimal."""
+    if x == 0:
+        return Decimal(0)
+    d = Decimal(repr(float(x)))
+    r = d.quantize(Decimal(1).scaleb(d.adjusted() - digits + 1), rounding=rounding)
+    if r.adjusted() > d.adjusted():      # 9.996 -> 10.0, not 10.00
+        r = r.quantize(Decimal(1).scaleb(r.adjusted() - digits + 1), rounding=rounding)
+    return r
+
+
+def outward(x):
+    """x to three significant digits, rounded away from zero: a bound on x."""
+    return sig(x, rounding=ROUND_CEILING if x > 0 else ROUND_FLOOR)
+
+
+def dec(d):
+    """A Decimal in plain notation, with a true minus sign."""
+    return format(d, "f").replace("-", "−")
+
+
+def signed(d):
+    return ("+" if d > 0 else "") + dec(d)
+
+
+def percent(d):
+    """A relative Decimal as a number of percent, same digits."""
+    return d.scaleb(2)
+
+
+def fixed(x, decimals=3):
+    """x with at most decimals decimals, trailing zeros dropped."""
+    s = f"{x:.{decimals}f}".rstrip("0").rstrip(".")
+    return s.replace("-", "−")
+
+
+def exponent(x):
+    """x to two significant digits in exponent notation, true minus signs."""
+    return f"{x:.1e}".replace("-", "−")
+
+
+def celsius(t):
+    return f"{fixed(t - 273.15)} °C"
+
+
+def kelvin(t):
+    return f"{fixed(t)} K ({celsius(t)})"
+
+
+def mpa(p):
+    """A pressure, MPa; the points chosen by hand in full, the others to six digits."""
+    return f"{number(p) if p in PEXTRA else number(float(sig(p, 6)))} MPa"
+
+
+def largest(values):
+    """Index of the value of largest magnitude."""
+    return max(range(len(values)), key=lambda i: abs(values[i]))
+
+
+def median(values, states):
+    """Median magnitude of the values at states on the even grid."""
+    return sig(statistics.median(abs(v) for v, a in zip(values, states) if a.even))
+
+# ---------------------------------------------------------------------------
+# Quantities
+
+# kind: "rel" quantities are summed up by relative deviation; the others by
+# absolute deviation, for Tsat because a kelvin says more than a percent of
+# kelvins, for hf and sf because both pass through zero at the triple point.
+SAT_NAMES = {
+    "Psat": ("Saturation pressure", "MPa", "rel"),
+    "Tsat": ("Saturation temperature", "K", "abs"),
+    "vf": ("vf, specific volume of saturated liquid", "m3/kg", "rel"),
+    "vg": ("vg, specific volume of saturated vapour", "m3/kg", "rel"),
+    "hf": ("hf, enthalpy of saturated liquid", "kJ/kg", "abs"),
+    "hfg": ("hfg, enthalpy of evaporation", "kJ/kg", "rel"),
+    "hg": ("hg = hf + hfg, enthalpy of saturated vapour", "kJ/kg", "rel"),
+    "sf": ("sf, entropy of saturated liquid", "kJ/(kg K)", "abs"),
+    "sg": ("sg, entropy of saturated vapour", "kJ/(kg K)", "rel"),
+}
+SUPER_NAMES = {
+    "v": ("Specific volume `calcv`", "m3/kg"),
+    "h": ("Enthalpy `calch`", "kJ/kg"),
+    "s": ("Entropy `calcs`", "kJ/(kg K)"),
+}
+
+# Relative deviations of hf and sf are counted from here up: below, both
+# values are so near zero that a relative figure says nothing.
+REL_FROM = 283.15   # K
+# Ends of the temperature bands of the summary: IF97's boundary of regions 1
+# and 3 (350 °C), 370 °C and the highest temperature compared.
+BANDS = (T_B13, 643.15)
+
+
+def relative(s, q):
+    """Relative deviations of series s of quantity q and their states."""
+    if q in ("hf", "sf"):
+        s = s.where(lambda a: a.t >= REL_FROM)
+    return s.rel(), s.at
+
+
+def deviations(s, q):
+    """The deviations by which quantity q is summed up, their states and
+    their unit."""
+    name, unit, kind = SAT_NAMES[q]
+    return (*relative(s, q), "%") if kind == "rel" else (s.abs(), s.at, unit)
+
+
+def figure(value, unit):
+    """The magnitude of a deviation in its unit, or in percent."""
+    return dec(percent(value) if unit == "%" else value)
+
+# ---------------------------------------------------------------------------
+# Plots
+
+
+def save(fig, path):
+    fig.savefig(path, dpi=100, metadata={"Software": None})
+    plt.close(fig)
+
+
+def plot_saturation(tseries, pseries, path, tfrom, clip):
+    """Deviations of the saturation line from tfrom, K, up; with clip, the
+    vertical scales fit the curves up to 370 °C and the last kelvins leave
+    the plot."""
+    order = ("Psat", "Tsat", "vf", "vg", "hf", "hfg", "hg", "sf", "sg")
+    fig, axes = plt.subplots(3, 3, figsize=(13, 10), sharex=True)
+    for ax, q in zip(axes.flat, order):
+        name, unit, kind = SAT_NAMES[q]
+        shown = []
+        for series, style, label in ((tseries, "-", "temperature lookup"),
+                                     (pseries, "--", "pressure lookup")):
+            if q not in series:
+                continue
+            s = series[q].where(lambda a: a.t >= tfrom)
+            x = [a.t - 273.15 for a in s.at]
+            y = [100 * v for v in s.rel()] if kind == "rel" else s.abs()
+            ax.plot(x, y, style, linewidth=1, label=label)
+            shown += [v for a, v in zip(s.at, y) if a.t <= BANDS[-1]]
+        if clip:
+            lo, hi = min(shown + [0]), max(shown + [0])
+            ax.set_ylim(lo - 0.1 * (hi - lo), hi + 0.1 * (hi - lo))
+        ax.axhline(0, color="grey", linewidth=0.5)
+        ax.set_title(name.split(",")[0])
+        ax.set_ylabel("deviation, %" if kind == "rel" else f"deviation, {unit}")
+        ax.grid(True, linewidth=0.3)
+    for ax in axes[-1]:
+        ax.set_xlabel("saturation temperature (IF97), °C")
+    axes.flat[2].legend(loc="best", fontsize="small")
+    where = " (scales fit up to 370 °C)" if clip else ", near the critical point"
+    fig.suptitle(f"Saturation line: program minus IAPWS-IF97{where}")
+    fig.tight_layout()
+    save(fig, path)
+
+
+def plot_superheated(series, path):
+    fig, axes = plt.subplots(1, 3, figsize=(15, 4.8))
+    for ax, (q, (name, unit)) in zip(axes, SUPER_NAMES.items()):
+        s = series[q]
+        for p in SUPER_PLOT_P:
+            part = s.where(lambda a: a.p == p)
+            ax.plot([a.t - 273.15 for a in part.at], [100 * r for r in part.rel()], marker=".",
+                    markersize=3, linewidth=1, label=f"{number(p)} MPa")
+        ax.axhline(0, color="grey", linewidth=0.5)
+        ax.set_title(name.replace("`", ""))
+        ax.set_xlabel("temperature, °C")
+        ax.set_ylabel("deviation, %")
+        ax.grid(True, linewidth=0.3)
+    axes[0].legend(loc="best", fontsize="small")
+    fig.suptitle("Superheated vapour, 5 to 300 K above saturation: program minus IAPWS-IF97")
+    fig.tight_layout()
+    save(fig, path)
+
+# ---------------------------------------------------------------------------
+# The document
+
+
+def sat_sentence(s, q):
+    """The plain summary of quantity q of a saturation series s."""
+    name, unit, kind = SAT_NAMES[q]
+    top = max(a.t for a in s.at)
+    start = min(a.t for a in s.at)
+    parts = []
+    for end in BANDS + (top,):
+        values, _, u = deviations(s.where(lambda a: a.t <= end), q)
+        bound = figure(outward(max(abs(v) for v in values)), u)
+        if parts and parts[-1][0] == bound:
+            parts[-1] = (bound, end)
+        else:
+            parts.append((bound, end))
+    values, states, u = deviations(s, q)
+    u = " %" if u == "%" else f" {u}"
+    text = ", ".join(f"{b}{u} up to {celsius(e)}" for b, e in parts[1:])
+    line = f"- {name.split(',')[0]}: within {parts[0][0]}{u} from {celsius(start)} to {celsius(parts[0][1])}"
+    if text:
+        line += ", " + text
+    line += f"; typically {figure(median(values, states), u.strip())}{u}"
+    if q in ("hf", "sf"):
+        rels = relative(s, q)[0]
+        line += (f" (relative: within {dec(percent(outward(max(abs(v) for v in rels))))} % "
+                 f"from {celsius(REL_FROM)} up)")
+    return line + "."
+
+
+def sat_table(series, where):
+    rows = ["| Quantity | Largest deviation | at | Median | Largest relative | at | Median relative |",
+            "|---|---|---|---|---|---|---|"]
+    for q, s in series.items():
+        name, unit, kind = SAT_NAMES[q]
+        a = s.abs()
+        ai = largest(a)
+        rels, rat = relative(s, q)
+        ri = largest(rels)
+        rows.append(f"| {name} | {signed(outward(a[ai]))} {unit} | {where(s.at[ai])} "
+                    f"| {dec(median(a, s.at))} {unit} | {signed(percent(outward(rels[ri])))} % "
+                    f"| {where(rat[ri])} | {dec(percent(median(rels, rat)))} % |")
+    return rows
+
+
+def super_sentence(s, name):
+    rel = s.rel()
+    i = largest(rel)
+    low = [abs(v) for v, a in zip(rel, s.at) if a.p <= 10]
+    return (f"- {name}: within {dec(percent(outward(max(low))))} % up to 10 MPa and "
+            f"{dec(percent(outward(abs(rel[i]))))} % up to {number(SUPER_P[-1])} MPa; typically "
+            f"{dec(percent(median(rel, s.at)))} %. The largest deviation is at {mpa(s.at[i].p)}, "
+            f"{fixed(s.at[i].dt)} K above saturation.")
+
+
+def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region3):
+    psat_bound = outward(max(abs(v) for v in tseries["Psat"].rel())).copy_abs()
+    tsat_bound = outward(max(abs(v) for v in pseries["Tsat"].abs())).copy_abs()
+    triple = IAPWS97(T=TMIN, x=0)
+    tat = tseries["Psat"].at
+    pat = pseries["Tsat"].at
+    npoints = len(sseries["v"].at)
+
+    out = []
+    add = out.append
+    add("# Accuracy against IAPWS-IF97")
+    add("")
+    add("Generated by `tools/accuracy.py` (`make accuracy`); do not edit by hand.")
+    add("")
+    add("The steam table's correlations are compared with IAPWS-IF97, the international "
+        "industrial standard for the properties of water and steam, as computed by iapws "
+        f"{iapws.__version__} (Debian's python3-iapws). Every value of the program is read from "
+        f"`steamcalc --format json` ({calls} runs), so this is what users get. Deviations are "
+        "program minus IF97; relative deviations are divided by the IF97 value. Largest "
+        "deviations are rounded away from zero to three significant digits, so that each is a "
+        "bound; medians (typical values) are medians of the magnitudes over the evenly "
+        "spaced points (geometric steps in pressure).")
+    add("")
+    add("## Summary")
+    add("")
+    add("Temperature lookups (the saturation state at the temperature entered):")
+    add("")
+    out.extend(sat_sentence(tseries[q], q) for q in tseries)
+    add("")
+    add("Pressure lookups (the saturation state at the pressure entered; the properties are "
+        "evaluated at the program's own saturation temperature, so its error adds in; "
+        "temperatures are IF97's saturation temperatures of the pressures):")
+    add("")
+    out.extend(sat_sentence(pseries[q], q) for q in pseries)
+    add("")
+    add(f"Superheated vapour, {number(SUPER_P[0])} to {number(SUPER_P[-1])} MPa, "
+        f"{fixed(SUPER_DT[0])} to {fixed(SUPER_DT[-1])} K above saturation:")
+    add("")
+    out.extend(super_sentence(sseries[q], name) for q, (name, _) in SUPER_NAMES.items())
+    add("")
+    add("![Saturation line deviations](accuracy-saturation.png)")
+    add("")
+    add("Near the critical point, where the curves above leave the plot:")
+    add("")
+    add("![Saturation line deviations near the critical point](accuracy-critical.png)")
+    add("")
+    add("![Superheated vapour deviations](accuracy-superheated.png)")
+    add("")
+    add("## Saturation line, temperature lookups")
+    add("")
+    add(f"{len(tat)} temperatures from {kelvin(tat[0].t)} to {kelvin(tat[-1].t)}: even steps of "
+        f"{number(TSTEP_COARSE)} K, steps of {number(TSTEP_FINE)} K from {number(TFINE_FROM)} K "
+        f"up, and {', '.join(number(t) for t in VERIFY_T)} K.")
+    add("")
+    out.extend(sat_table(tseries, lambda a: kelvin(a.t)))
+    add("")
+    add("## Saturation line, pressure lookups")
+    add("")
+    add(f"{len(pat)} pressures from {mpa(pat[0].p)} to {mpa(pat[-1].p)} in geometric steps and in "
+        f"steps of {number(PSTEP_FINE)} MPa from {number(PFINE_FROM)} MPa up, plus "
+        f"{', '.join(number(p) for p in VERIFY_P)} MPa and both sides of 12.33 MPa. Each state "
+        "is compared with IF97's at the same pressure. At 12.33 MPa (about 326.8 °C) the "
+        "program's saturation-temperature correlation changes range and its result drops by "
+        "0.8 K; every property of a pressure lookup jumps with it, as the plots show.")
+    add("")
+    out.extend(sat_table(pseries, lambda a: f"{mpa(a.p)} ({celsius(a.t)})"))
+    add("")
+    add(f"Relative deviations of hf and sf are counted from {celsius(REL_FROM)} up: both values "
+        "pass through zero at the triple point, where a relative figure says nothing; the "
+        "absolute columns cover the whole range.")
+    add("")
+    add("## Superheated vapour")
+    add("")
+    add(f"`calcv`, `calch` and `calcs` at {len(SUPER_P)} pressures from {number(SUPER_P[0])} to "
+        f"{number(SUPER_P[-1])} MPa, each at superheats from {fixed(SUPER_DT[0])} to "
+        f"{fixed(SUPER_DT[-1])} K in steps of 5 K above IF97's saturation temperature at that "
+        f"pressure, so that every state is vapour in IF97 ({npoints} states, {region3} of them in "
+        "IF97's region 3, near saturation at the highest pressures).")
+    add("")
+    add("| Quantity | Largest deviation | Median | Largest relative | at | Median relative |")
+    add("|---|---|---|---|---|---|")
+    for q, (name, unit) in SUPER_NAMES.items():
+        s = sseries[q]
+        a, rel = s.abs(), s.rel()
+        ri = largest(rel)
+        at = s.at[ri]
+        add(f"| {name} | {signed(outward(a[largest(a)]))} {unit} | {dec(median(a, s.at))} {unit} "
+            f"| {signed(percent(outward(rel[ri])))} % | {mpa(at.p)}, {kelvin(at.t)}, "
+            f"{fixed(at.dt)} K superheat | {dec(percent(median(rel, s.at)))} % |")
+    add("")
+    add("Largest relative deviation at each pressure, over all superheats:")
+    add("")
+    add("| Pressure | v | h | s |")
+    add("|---|---|---|---|")
+    for p in SUPER_P:
+        cells = []
+        for q in SUPER_NAMES:
+            rel = sseries[q].where(lambda a: a.p == p).rel()
+            cells.append(f"{signed(percent(outward(rel[largest(rel)])))} %")
+        add(f"| {number(p)} MPa | " + " | ".join(cells) + " |")
+    add("")
+    add("## Where IF97 gives no comparison")
+    add("")
+    add(f"- IF97's critical point is {number(TC_IF97)} K ({celsius(TC_IF97)}) and "
+        f"{number(PC_IF97)} MPa. The console accepts saturation temperatures up to "
+        f"{number(TMAX)} K and pressures up to {number(PMAX)} MPa, and its correlations put the "
+        f"critical point at 647.3 K and 22.089 MPa. From {number(TC_IF97)} to {number(TMAX)} K "
+        f"({len(tskipped)} temperatures here) and from {number(PC_IF97)} to {number(PMAX)} MPa "
+        f"({len(pskipped)} pressures) the program shows a saturation state where IF97 has none; "
+        "those entries are not compared.")
+    add(f"- The console accepts pressures down to {number(PMIN)} MPa, a little below IF97's "
+        f"triple-point pressure, {number(PT_IF97)} MPa, under which water has no liquid-vapour "
+        "saturation; pressures are compared from the triple-point pressure up.")
+    add("- Towards the critical point the deviations of the volumes, of hfg and of hf, hg, sf "
+        "and sg grow quickly, because IF97's saturation line ends there while the program's "
+        "goes on to its own critical point 0.2 K higher. Their largest relative deviations lie "
+        "at the last temperatures compared; hfg of IF97 falls to zero at its critical point, so "
+        "its relative deviation grows without bound there.")
+    add("")
+    add("## Reference state and method")
+    add("")
+    add("- IF97 sets the internal energy and the entropy of saturated liquid at the triple point "
+        f"(273.16 K) to zero; iapws gives u = {exponent(triple.u)} kJ/kg and "
+        f"s = {exponent(triple.s)} kJ/(kg K) there, and h = u + p·v = "
+        f"{dec(sig(triple.h))} kJ/kg. The program's hf and sf at 273.16 K are "
+        f"{dec(sig(tseries['hf'].prog[0]))} kJ/kg and {dec(sig(tseries['sf'].prog[0]))} "
+        "kJ/(kg K): it has the same reference state, and enthalpies and entropies are compared "
+        "directly, with no shift.")
+    add("- Saturation pressure and temperature: IF97's equations 30 and 31 (`iapws97._PSat_T`, "
+        "`iapws97._TSat_P`).")
+    add(f"- Saturated liquid and vapour up to {number(T_B13)} K: `IAPWS97(T=..., x=0)` and "
+        "`IAPWS97(T=..., x=1)`, regions 1 and 2 at the saturation pressure. Above: "
+        "`IAPWS97(P=..., x=0)` and `IAPWS97(P=..., x=1)` at IF97's saturation pressure, which "
+        "solve region 3 for the densities at that pressure. (`IAPWS97(T=..., x=...)` takes the "
+        "region-3 densities from a backward equation without iterating, and near the critical "
+        "point misses by up to 1 %.) Each pair is checked to be the two stable states, liquid "
+        "denser than vapour.")
+    add("- Superheated vapour: `IAPWS97(P=..., T=...)`, each state checked to be vapour, less "
+        "dense than saturated vapour at its pressure.")
+    add("")
+    add("## Bounds used by the verification test")
+    add("")
+    add("`tests/accuracy` checks the library against the published IF97 verification values, "
+        "saturation pressure at 300, 500 and 600 K and saturation temperature at 0.1, 1 and "
+        "10 MPa, within the largest deviations over the whole range measured above (relative "
+        "for the pressure, in K for the temperature). It reads them from these two lines:")
+    add("")
+    add("```")
+    add(f"bound psat_relative {dec(psat_bound)}")
+    add(f"bound tsat_kelvin {dec(tsat_bound)}")
+    add("```")
+    add("")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="build directory holding steamcalc")
+    parser.add_argument("--docs", default=os.path.join(ROOT, "docs"), help="output directory")
+    args = parser.parse_args()
+
+    calc = Steamcalc(find_steamcalc(args.build))
+    tseries, tskipped = collect_temperature(temperature_points(calc))
+    pseries, pskipped = collect_pressure(pressure_points(calc))
+    sseries, region3 = collect_superheated(calc)
+
+    os.makedirs(args.docs, exist_ok=True)
+    plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-saturation.png"),
+                    TMIN, clip=True)
+    plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-critical.png"),
+                    633.15, clip=False)
+    plot_superheated(sseries, os.path.join(args.docs, "accuracy-superheated.png"))
+    write_doc(os.path.join(args.docs, "accuracy.md"), calc.calls, tseries, tskipped,
+              pseries, pskipped, sseries, region3)
+
+
+if __name__ == "__main__":
+    main()
