@@ -74,7 +74,8 @@ VERIFY_P = (0.1, 1.0, 10.0)          # MPa
 NPRESSURES = 600
 PLAST = 22.0635
 PFINE_FROM, PSTEP_FINE = 21.0, 0.01
-PEXTRA = VERIFY_P + (12.33, math.nextafter(12.33, 0.0), 22.0, 22.06)
+SEAM_BELOW = math.nextafter(12.33, 0.0)   # MPa, the last pressure of range 1
+PEXTRA = VERIFY_P + (12.33, SEAM_BELOW, 22.0, 22.06)
 
 # Superheated vapour: pressures 0.01 to 20 MPa, superheats 5 to 300 K above
 # the IF97 saturation temperature.
@@ -533,9 +534,84 @@ def super_sentence(s, name):
             f"{fixed(s.at[i].dt)} K above saturation.")
 
 
+def bound(values):
+    """The largest magnitude of values, rounded up to three significant digits."""
+    return outward(max(abs(v) for v in values)).copy_abs()
+
+
+def upto(s, q, end):
+    """Bound of the deviations of quantity q up to temperature end, K, with
+    their unit: "0.107 %" or "1.10 kJ/kg"."""
+    values, _, unit = deviations(s.where(lambda a: a.t <= end), q)
+    return f"{dec(percent(bound(values)))} %" if unit == "%" else f"{dec(bound(values))} {unit}"
+
+
+def readme_section(tseries, pseries, sseries):
+    """The README's Accuracy section: the plain summary and the plots."""
+    top = max(a.t for a in tseries["Psat"].at)
+    tsat = pseries["Tsat"]
+    at = tsat.at[largest(tsat.abs())]
+    props = ("vf", "vg", "hfg", "hg", "sg", "hf", "sf")
+
+    def listed(series):
+        return ", ".join(f"{q} {upto(series[q], q, T_B13)}" for q in props)
+
+    sv, sh, ss = (sseries[q] for q in SUPER_NAMES)
+    low = lambda s: bound([v for v, a in zip(s.rel(), s.at) if a.p <= 10])  # noqa: E731
+    return [
+        "## Accuracy",
+        "",
+        "Measured against IAPWS-IF97, the international standard for water and steam, by "
+        "`make accuracy`, which reads every value from `steamcalc`; tables, method and the "
+        "plot near the critical point are in [docs/accuracy.md](docs/accuracy.md).",
+        "",
+        f"- Saturation pressure within {upto(tseries['Psat'], 'Psat', top)} from "
+        f"{celsius(TMIN)} to {celsius(top)}; saturation temperature within "
+        f"{upto(tsat, 'Tsat', top)}, the largest "
+        f"{'just below 12.33 MPa' if at.p == SEAM_BELOW else 'at ' + mpa(at.p)}, where its "
+        "correlation changes range.",
+        f"- From {celsius(TMIN)} to 350 °C, in a temperature lookup: {listed(tseries)}. "
+        f"A pressure lookup adds the error of the saturation temperature: {listed(pseries)}.",
+        f"- Towards the critical point the deviations grow, to {upto(tseries['vg'], 'vg', top)} "
+        f"in vg and {upto(tseries['hf'], 'hf', top)} in hf at {celsius(top)}. IF97's critical "
+        f"point is {number(TC_IF97)} K and {number(PC_IF97)} MPa; above it, up to "
+        f"{number(TMAX)} K and {number(PMAX)} MPa, the program still shows a saturation state, "
+        "which IF97 does not have.",
+        f"- Superheated vapour (`calcv`, `calch`, `calcs`; {number(SUPER_P[0])} to "
+        f"{number(SUPER_P[-1])} MPa, {fixed(SUPER_DT[0])} to {fixed(SUPER_DT[-1])} K above "
+        f"saturation): within {dec(percent(low(sv)))} %, {dec(percent(low(sh)))} % and "
+        f"{dec(percent(low(ss)))} % up to 10 MPa; up to {dec(percent(bound(sv.rel())))} %, "
+        f"{dec(percent(bound(sh.rel())))} % and {dec(percent(bound(ss.rel())))} % at "
+        f"{number(SUPER_P[-1])} MPa, just above saturation.",
+        "",
+        "![Saturation line: program minus IAPWS-IF97](docs/accuracy-saturation.png)",
+        "",
+        "![Superheated vapour: program minus IAPWS-IF97](docs/accuracy-superheated.png)",
+    ]
+
+
+def write_readme(path, section):
+    """Replaces the README's Accuracy section, its last, or appends it."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if section[0] in lines:
+        start = lines.index(section[0])
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")),
+                   len(lines))
+        lines[start:end] = section + ([""] if end < len(lines) else [])
+    else:
+        while lines and lines[-1] == "":
+            lines.pop()
+        lines += [""] + section
+    if lines[-1] != "":
+        lines.append("")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region3):
-    psat_bound = outward(max(abs(v) for v in tseries["Psat"].rel())).copy_abs()
-    tsat_bound = outward(max(abs(v) for v in pseries["Tsat"].abs())).copy_abs()
+    psat_bound = bound(tseries["Psat"].rel())
+    tsat_bound = bound(pseries["Tsat"].abs())
     triple = IAPWS97(T=TMIN, x=0)
     tat = tseries["Psat"].at
     pat = pseries["Tsat"].at
@@ -693,6 +769,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="build directory holding steamcalc")
     parser.add_argument("--docs", default=os.path.join(ROOT, "docs"), help="output directory")
+    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),
+                        help="README whose Accuracy section to write; empty for none")
     args = parser.parse_args()
 
     calc = Steamcalc(find_steamcalc(args.build))
@@ -708,6 +786,8 @@ def main():
     plot_superheated(sseries, os.path.join(args.docs, "accuracy-superheated.png"))
     write_doc(os.path.join(args.docs, "accuracy.md"), calc.calls, tseries, tskipped,
               pseries, pskipped, sseries, region3)
+    if args.readme:
+        write_readme(args.readme, readme_section(tseries, pseries, sseries))
 
 
 if __name__ == "__main__":
