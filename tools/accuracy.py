@@ -3,8 +3,9 @@
 
 Takes every value from the steamcalc program in the build directory, so it
 measures what users get, and compares it with the independent IF97
-implementation of Debian's python3-iapws. Writes docs/accuracy.md and the
-plots docs/accuracy-saturation.png and docs/accuracy-superheated.png. The
+implementation of Debian's python3-iapws. Writes docs/accuracy.md, its plots
+docs/accuracy-saturation.png, docs/accuracy-critical.png and
+docs/accuracy-superheated.png, and the Accuracy section of README.md. The
 output depends only on the program and the package versions: running it
 again gives the same files.
 
@@ -12,6 +13,7 @@ again gives the same files.
 """
 
 import argparse
+import importlib
 import json
 import math
 import os
@@ -27,16 +29,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 def import_iapws():
     """Imports iapws, installing python3-iapws through tools/deps if missing."""
     try:
-        import iapws  # noqa: F401
+        return importlib.import_module("iapws")
     except ImportError:
         subprocess.run([os.path.join(ROOT, "tools", "deps"), "accuracy"], check=True)
-    import iapws
-    from iapws import iapws97
-    return iapws, iapws97
+        return importlib.import_module("iapws")
 
 
-iapws, iapws97 = import_iapws()
-IAPWS97 = iapws.IAPWS97
+iapws = import_iapws()
+from iapws import IAPWS97, iapws97  # noqa: E402
 
 import matplotlib  # noqa: E402
 
@@ -153,9 +153,10 @@ def if97_phases(t=None, p=None):
     Up to 623.15 K IAPWS97(T, x) evaluates regions 1 and 2 at the saturation
     pressure. Above, the package takes the region-3 density at (T, x) from a
     backward equation without iterating, which near the critical point misses
-    the saturation pressure by up to 0.1 %; IAPWS97(P, x) iterates the basic
-    equation to the saturation pressure instead, and is used there. Its roots
-    are checked to be the two stable ones, liquid denser than vapour.
+    the saturated volumes by more than 1 %; IAPWS97(P, x) solves the basic
+    equation for the density at the saturation pressure instead, and is used
+    there. Its roots are checked to be the two stable ones, liquid denser than
+    vapour.
     """
     if t is not None:
         if not 273.15 <= t < TC_IF97:
@@ -346,6 +347,10 @@ def exponent(x):
     return f"{x:.1e}".replace("-", "−")
 
 
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")
+
+
 def celsius(t):
     return f"{fixed(t - 273.15)} °C"
 
@@ -397,6 +402,8 @@ REL_FROM = 283.15   # K
 # Ends of the temperature bands of the summary: IF97's boundary of regions 1
 # and 3 (350 °C), 370 °C and the highest temperature compared.
 BANDS = (T_B13, 643.15)
+# The plot near the critical point starts at 360 °C.
+CRITICAL_FROM = 633.15   # K
 
 
 def relative(s, q):
@@ -411,11 +418,6 @@ def deviations(s, q):
     their unit."""
     name, unit, kind = SAT_NAMES[q]
     return (*relative(s, q), "%") if kind == "rel" else (s.abs(), s.at, unit)
-
-
-def figure(value, unit):
-    """The magnitude of a deviation in its unit, or in percent."""
-    return dec(percent(value) if unit == "%" else value)
 
 # ---------------------------------------------------------------------------
 # Plots
@@ -482,35 +484,48 @@ def plot_superheated(series, path):
 # The document
 
 
+def amount(d, unit):
+    """A deviation d in its unit, or a relative one in percent."""
+    return f"{dec(percent(d))} %" if unit == "%" else f"{dec(d)} {unit}"
+
+
+def bound(values):
+    """The largest magnitude of values, rounded up to three significant digits."""
+    return outward(max(abs(v) for v in values)).copy_abs()
+
+
+def upto(s, q, end):
+    """Bound of the deviations of quantity q up to temperature end, K, with
+    their unit: "0.107 %" or "1.10 kJ/kg"."""
+    values, _, unit = deviations(s.where(lambda a: a.t <= end), q)
+    return amount(bound(values), unit)
+
+
 def sat_sentence(s, q):
-    """The plain summary of quantity q of a saturation series s."""
-    name, unit, kind = SAT_NAMES[q]
-    top = max(a.t for a in s.at)
-    start = min(a.t for a in s.at)
+    """The plain summary of quantity q of a saturation series s, by bands of
+    temperature."""
     parts = []
-    for end in BANDS + (top,):
-        values, _, u = deviations(s.where(lambda a: a.t <= end), q)
-        bound = figure(outward(max(abs(v) for v in values)), u)
-        if parts and parts[-1][0] == bound:
-            parts[-1] = (bound, end)
+    for end in BANDS + (max(a.t for a in s.at),):
+        b = upto(s, q, end)
+        if parts and parts[-1][0] == b:
+            parts[-1] = (b, end)
         else:
-            parts.append((bound, end))
-    values, states, u = deviations(s, q)
-    u = " %" if u == "%" else f" {u}"
-    text = ", ".join(f"{b}{u} up to {celsius(e)}" for b, e in parts[1:])
-    line = f"- {name.split(',')[0]}: within {parts[0][0]}{u} from {celsius(start)} to {celsius(parts[0][1])}"
-    if text:
-        line += ", " + text
-    line += f"; typically {figure(median(values, states), u.strip())}{u}"
+            parts.append((b, end))
+    (first, firstend), rest = parts[0], parts[1:]
+    line = (f"- {SAT_NAMES[q][0].split(',')[0]}: within {first} from "
+            f"{celsius(min(a.t for a in s.at))} to {celsius(firstend)}")
+    line += "".join(f", {b} up to {celsius(e)}" for b, e in rest)
+    values, states, unit = deviations(s, q)
+    line += f"; typically {amount(median(values, states), unit)}"
     if q in ("hf", "sf"):
-        rels = relative(s, q)[0]
-        line += (f" (relative: within {dec(percent(outward(max(abs(v) for v in rels))))} % "
-                 f"from {celsius(REL_FROM)} up)")
+        line += (f" (relative: within {dec(percent(bound(relative(s, q)[0])))} % from "
+                 f"{celsius(REL_FROM)} up)")
     return line + "."
 
 
 def sat_table(series, where):
-    rows = ["| Quantity | Largest deviation | at | Median | Largest relative | at | Median relative |",
+    rows = ["| Quantity | Largest deviation | at | Median | Largest relative | at "
+            "| Median relative |",
             "|---|---|---|---|---|---|---|"]
     for q, s in series.items():
         name, unit, kind = SAT_NAMES[q]
@@ -532,18 +547,6 @@ def super_sentence(s, name):
             f"{dec(percent(outward(abs(rel[i]))))} % up to {number(SUPER_P[-1])} MPa; typically "
             f"{dec(percent(median(rel, s.at)))} %. The largest deviation is at {mpa(s.at[i].p)}, "
             f"{fixed(s.at[i].dt)} K above saturation.")
-
-
-def bound(values):
-    """The largest magnitude of values, rounded up to three significant digits."""
-    return outward(max(abs(v) for v in values)).copy_abs()
-
-
-def upto(s, q, end):
-    """Bound of the deviations of quantity q up to temperature end, K, with
-    their unit: "0.107 %" or "1.10 kJ/kg"."""
-    values, _, unit = deviations(s.where(lambda a: a.t <= end), q)
-    return f"{dec(percent(bound(values)))} %" if unit == "%" else f"{dec(bound(values))} {unit}"
 
 
 def readme_section(tseries, pseries, sseries):
@@ -716,8 +719,9 @@ def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region
         f"{number(PC_IF97)} MPa. The console accepts saturation temperatures up to "
         f"{number(TMAX)} K and pressures up to {number(PMAX)} MPa, and its correlations put the "
         f"critical point at 647.3 K and 22.089 MPa. From {number(TC_IF97)} to {number(TMAX)} K "
-        f"({len(tskipped)} temperatures here) and from {number(PC_IF97)} to {number(PMAX)} MPa "
-        f"({len(pskipped)} pressures) the program shows a saturation state where IF97 has none; "
+        f"({plural(len(tskipped), 'temperature')} here) and from {number(PC_IF97)} to "
+        f"{number(PMAX)} MPa ({plural(sum(p >= PC_IF97 for p in pskipped), 'pressure')}) "
+        "the program shows a saturation state where IF97 has none; "
         "those entries are not compared.")
     add(f"- The console accepts pressures down to {number(PMIN)} MPa, a little below IF97's "
         f"triple-point pressure, {number(PT_IF97)} MPa, under which water has no liquid-vapour "
@@ -744,7 +748,8 @@ def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region
         "`IAPWS97(P=..., x=0)` and `IAPWS97(P=..., x=1)` at IF97's saturation pressure, which "
         "solve region 3 for the densities at that pressure. (`IAPWS97(T=..., x=...)` takes the "
         "region-3 densities from a backward equation without iterating, and near the critical "
-        "point misses by up to 1 %.) Each pair is checked to be the two stable states, liquid "
+        "point misses the saturated volumes by more than 1 %.) Each pair is checked to be the "
+        "two stable states, liquid "
         "denser than vapour.")
     add("- Superheated vapour: `IAPWS97(P=..., T=...)`, each state checked to be vapour, less "
         "dense than saturated vapour at its pressure.")
@@ -782,7 +787,7 @@ def main():
     plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-saturation.png"),
                     TMIN, clip=True)
     plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-critical.png"),
-                    633.15, clip=False)
+                    CRITICAL_FROM, clip=False)
     plot_superheated(sseries, os.path.join(args.docs, "accuracy-superheated.png"))
     write_doc(os.path.join(args.docs, "accuracy.md"), calc.calls, tseries, tskipped,
               pseries, pskipped, sseries, region3)
