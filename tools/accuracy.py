@@ -549,6 +549,14 @@ def super_sentence(s, name):
             f"{fixed(s.at[i].dt)} K above saturation.")
 
 
+def at_top(s, q):
+    """The magnitude of the deviation of quantity q at the highest
+    temperature of series s, rounded up, with its unit."""
+    values, states, unit = deviations(s, q)
+    i = max(range(len(states)), key=lambda k: states[k].t)
+    return amount(outward(abs(values[i])), unit)
+
+
 def readme_section(tseries, pseries, sseries):
     """The README's Accuracy section: the plain summary and the plots."""
     top = max(a.t for a in tseries["Psat"].at)
@@ -575,8 +583,8 @@ def readme_section(tseries, pseries, sseries):
         "correlation changes range.",
         f"- From {celsius(TMIN)} to 350 °C, in a temperature lookup: {listed(tseries)}. "
         f"A pressure lookup adds the error of the saturation temperature: {listed(pseries)}.",
-        f"- Towards the critical point the deviations grow, to {upto(tseries['vg'], 'vg', top)} "
-        f"in vg and {upto(tseries['hf'], 'hf', top)} in hf at {celsius(top)}. IF97's critical "
+        f"- Towards the critical point the deviations grow, to {at_top(tseries['vg'], 'vg')} "
+        f"in vg and {at_top(tseries['hf'], 'hf')} in hf at {celsius(top)}. IF97's critical "
         f"point is {number(TC_IF97)} K and {number(PC_IF97)} MPa; above it, up to "
         f"{number(TMAX)} K and {number(PMAX)} MPa, the program still shows a saturation state, "
         "which IF97 does not have.",
@@ -726,11 +734,14 @@ def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region
     add(f"- The console accepts pressures down to {number(PMIN)} MPa, a little below IF97's "
         f"triple-point pressure, {number(PT_IF97)} MPa, under which water has no liquid-vapour "
         "saturation; pressures are compared from the triple-point pressure up.")
-    add("- Towards the critical point the deviations of the volumes, of hfg and of hf, hg, sf "
-        "and sg grow quickly, because IF97's saturation line ends there while the program's "
-        "goes on to its own critical point 0.2 K higher. Their largest relative deviations lie "
-        "at the last temperatures compared; hfg of IF97 falls to zero at its critical point, so "
-        "its relative deviation grows without bound there.")
+    top = max(a.t for a in tat)
+    attop = [q for q in SAT_QUANTITIES
+             if (lambda r: r[1][largest(r[0])].t)(relative(tseries[q], q)) == top]
+    add("- Towards the critical point the deviations of every saturation property grow quickly, "
+        "because IF97's saturation line ends there while the program's goes on to its own "
+        f"critical point 0.2 K higher. The largest relative deviations of {', '.join(attop)} "
+        f"lie at the last temperature compared, {celsius(top)}; hfg of IF97 falls to zero at "
+        "its critical point, so its relative deviation grows without bound there.")
     add("")
     add("## Reference state and method")
     add("")
