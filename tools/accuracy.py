@@ -569,6 +569,10 @@ def readme_section(tseries, pseries, sseries):
 
     sv, sh, ss = (sseries[q] for q in SUPER_NAMES)
     low = lambda s: bound([v for v, a in zip(s.rel(), s.at) if a.p <= 10])  # noqa: E731
+    peaks = [s.at[largest(s.rel())] for s in (sv, sh, ss)]
+    ps, dts = sorted({a.p for a in peaks}), sorted({a.dt for a in peaks})
+    worst = (f"{' and '.join(mpa(p) for p in ps)}, {fixed(dts[0])}"
+             f"{'' if len(dts) == 1 else ' to ' + fixed(dts[-1])} K above saturation")
     return [
         "## Accuracy",
         "",
@@ -581,8 +585,9 @@ def readme_section(tseries, pseries, sseries):
         f"{upto(tsat, 'Tsat', top)}, the largest "
         f"{'just below 12.33 MPa' if at.p == SEAM_BELOW else 'at ' + mpa(at.p)}, where its "
         "correlation changes range.",
-        f"- From {celsius(TMIN)} to 350 °C, in a temperature lookup: {listed(tseries)}. "
-        f"A pressure lookup adds the error of the saturation temperature: {listed(pseries)}.",
+        f"- Largest deviations from {celsius(TMIN)} to 350 °C in a temperature lookup: "
+        f"{listed(tseries)}. In a pressure lookup, which adds the error of the saturation "
+        f"temperature: {listed(pseries)}.",
         f"- Towards the critical point the deviations grow, to {at_top(tseries['vg'], 'vg')} "
         f"in vg and {at_top(tseries['hf'], 'hf')} in hf at {celsius(top)}. IF97's critical "
         f"point is {number(TC_IF97)} K and {number(PC_IF97)} MPa; above it, up to "
@@ -592,8 +597,8 @@ def readme_section(tseries, pseries, sseries):
         f"{number(SUPER_P[-1])} MPa, {fixed(SUPER_DT[0])} to {fixed(SUPER_DT[-1])} K above "
         f"saturation): within {dec(percent(low(sv)))} %, {dec(percent(low(sh)))} % and "
         f"{dec(percent(low(ss)))} % up to 10 MPa; up to {dec(percent(bound(sv.rel())))} %, "
-        f"{dec(percent(bound(sh.rel())))} % and {dec(percent(bound(ss.rel())))} % at "
-        f"{number(SUPER_P[-1])} MPa, just above saturation.",
+        f"{dec(percent(bound(sh.rel())))} % and {dec(percent(bound(ss.rel())))} %, the largest "
+        f"at {worst}.",
         "",
         "![Saturation line: program minus IAPWS-IF97](docs/accuracy-saturation.png)",
         "",
