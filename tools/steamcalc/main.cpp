@@ -97,8 +97,9 @@ constexpr const char *wetfooter =
     "the difference of the two densities. The enthalpy is passed to the report in BTU/lb.\n"
     "json: {ts_K, h_BTU_lb, hf_BTU_lb, hfg_BTU_lb, vf_ft3_lb, vfg_ft3_lb, h1_BTU_lb, x1,\n"
     "v1_ft3_lb, r1_lb_ft3, h2_BTU_lb, x2, v2_ft3_lb, r2_lb_ft3, dr_lb_ft3}.\n"
-    "\nExample:\n"
-    "  steamcalc wet --temperature 400K --enthalpy 800BTU/lb\n";
+    "\nExamples:\n"
+    "  steamcalc wet --temperature 400K --enthalpy 800BTU/lb\n"
+    "  steamcalc wet --temperature 180C --enthalpy 2000kJ/kg --format json\n";
 
 // The command named on the command line, for the pointer to its help.
 std::string helpcommand(const CLI::App &app) {
