@@ -167,9 +167,9 @@ int main(int argc, char **argv) {
         const std::string &typed = pressure.empty() ? temperature : pressure;
         const char *option = pressure.empty() ? "--temperature" : "--pressure";
         if (sat->parsed()) {
-            steamcalc::sat(readvalue(typed, what, unitsys, option), what, f, stdout);
+            steamcalc::sat(readvalue(typed, what, unitsys, option), f, stdout);
         } else if (table->parsed()) {
-            steamcalc::table(readsteps(typed, what, unitsys, option), what, unitsys, f, stdout);
+            steamcalc::table(readsteps(typed, what, unitsys, option), unitsys, f, stdout);
         } else if (superheated->parsed()) {
             const quantity p = readvalue(pressure, kind::pressure, unitsys, "--pressure");
             if (!temperature.empty())
