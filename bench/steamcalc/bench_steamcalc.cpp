@@ -7,9 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <string>
-#include <vector>
-
 #include <benchmark/benchmark.h>
 
 extern char **environ;
@@ -18,8 +15,8 @@ namespace {
 
 // 1 kPa to 20000.8 kPa in steps of 0.2 kPa: 100,000 rows.
 constexpr double rows = 100000;
-const char *const tableargs[] = {STEAMCALC, "table", "--pressure", "1:20000.8:0.2", "--format",
-                                 "csv", nullptr};
+const char *const tableargs[] = {STEAMCALC,  "table", "--pressure", "1:20000.8:0.2",
+                                 "--format", "csv",   nullptr};
 
 // Runs the table with standard output on fd; true when it exits with 0.
 bool runtable(int fd) {
@@ -28,7 +25,8 @@ bool runtable(int fd) {
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
     pid_t pid;
     int status = -1;
-    if (posix_spawn(&pid, STEAMCALC, &actions, nullptr, const_cast<char **>(tableargs), environ) == 0)
+    if (posix_spawn(&pid, STEAMCALC, &actions, nullptr, const_cast<char **>(tableargs), environ) ==
+        0)
         waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     return status == 0;
@@ -43,8 +41,8 @@ long countlines() {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     pid_t pid;
-    const bool started =
-        posix_spawn(&pid, STEAMCALC, &actions, nullptr, const_cast<char **>(tableargs), environ) == 0;
+    const bool started = posix_spawn(&pid, STEAMCALC, &actions, nullptr,
+                                     const_cast<char **>(tableargs), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     long lines = 0;
@@ -72,8 +70,8 @@ void BM_SaturationTableCsv(benchmark::State &state) {
             break;
         }
     close(devnull);
-    state.counters["rows_per_second"] =
-        benchmark::Counter(rows * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["rows_per_second"] = benchmark::Counter(
+        rows * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SaturationTableCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
 

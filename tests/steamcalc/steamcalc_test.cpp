@@ -117,10 +117,10 @@ std::string lf(double v) { return steam::format("%lf", {v}); }
 // sat
 
 const std::vector<std::string> internationalfields = {
-    "Tsat_C", "Psat_kPa", "rf_kg_m3", "rfg_kg_m3", "rg_kg_m3", "hf_kJ_kg",
+    "Tsat_C",    "Psat_kPa", "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3", "hf_kJ_kg",
     "hfg_kJ_kg", "hg_kJ_kg", "sf_kJ_kgK", "sfg_kJ_kgK", "sg_kJ_kgK"};
 const std::vector<std::string> britishfields = {
-    "Tsat_F", "Psat_psia", "rf_lb_ft3", "rfg_lb_ft3", "rg_lb_ft3", "hf_BTU_lb",
+    "Tsat_F",     "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3", "hf_BTU_lb",
     "hfg_BTU_lb", "hg_BTU_lb", "sf_BTU_lbR", "sfg_BTU_lbR", "sg_BTU_lbR"};
 
 std::vector<double> blockvalues(const console::satblock &b) {
@@ -191,8 +191,8 @@ TEST_P(Sat, JsonAndCsvCarryEveryValueAtFullPrecision) {
     const console::satresult s = console::computesat(tk, pm);
     std::vector<std::string> names{"T_K", "P_MPa"};
     std::vector<double> values{tk, pm};
-    for (const auto &[fields, block] : {std::pair{internationalfields, s.international},
-                                        std::pair{britishfields, s.british}}) {
+    for (const auto &[fields, block] :
+         {std::pair{internationalfields, s.international}, std::pair{britishfields, s.british}}) {
         names.insert(names.end(), fields.begin(), fields.end());
         for (double v : blockvalues(block)) values.push_back(v);
     }
@@ -208,7 +208,8 @@ TEST_P(Sat, JsonAndCsvCarryEveryValueAtFullPrecision) {
     for (std::size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(doc["international"][internationalfields[i]].get<double>(), values[2 + i])
             << internationalfields[i];
-        EXPECT_EQ(doc["british"][britishfields[i]].get<double>(), values[13 + i]) << britishfields[i];
+        EXPECT_EQ(doc["british"][britishfields[i]].get<double>(), values[13 + i])
+            << britishfields[i];
     }
 
     a.back() = "csv";
@@ -266,7 +267,8 @@ struct rowcase {
 // Row i is FROM + i * STEP; TO ends the table when reached within rounding.
 TEST(Table, RowsFollowFromPlusIStep) {
     const std::vector<rowcase> cases = {
-        {{"-t", "10:10.5:0.1C"}, {10, 10.1, 10.2, 10.3, 10.4, 10.5}},  // 10.3, not 10.299999999999999
+        {{"-t", "10:10.5:0.1C"},
+         {10, 10.1, 10.2, 10.3, 10.4, 10.5}},         // 10.3, not 10.299999999999999
         {{"-p", "0.1:0.3:0.1bar"}, {0.1, 0.2, 0.3}},  // the last is 0.3 itself
         {{"-p", "100:950:300"}, {100, 400, 700}},     // TO not reached
         {{"-t", "100:50:-25C"}, {100, 75, 50}},       // a falling table
@@ -285,7 +287,8 @@ TEST(Table, RowsFollowFromPlusIStep) {
             if (c.a[0] == "-t")
                 EXPECT_EQ(rows[i]["T_K"].get<double>(), v + 273.15) << joined(a) << " row " << i;
             else
-                EXPECT_EQ(rows[i]["P_MPa"].get<double>(), c.a[1].ends_with("bar") ? v / 10 : v / 1000)
+                EXPECT_EQ(rows[i]["P_MPa"].get<double>(),
+                          c.a[1].ends_with("bar") ? v / 10 : v / 1000)
                     << joined(a) << " row " << i;
         }
     }
@@ -304,9 +307,9 @@ TEST(Table, TextHasAlignedColumnsWithNamesAndUnits) {
     };
     EXPECT_EQ(words(lines[0]), (std::vector<std::string>{"Psat", "Tsat", "rf", "rfg", "rg", "hf",
                                                          "hfg", "hg", "sf", "sfg", "sg"}));
-    EXPECT_EQ(words(lines[1]),
-              (std::vector<std::string>{"(kPa)", "(°C)", "(kg/m3)", "(kg/m3)", "(kg/m3)", "(kJ/kg)",
-                                        "(kJ/kg)", "(kJ/kg)", "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"}));
+    EXPECT_EQ(words(lines[1]), (std::vector<std::string>{"(kPa)", "(°C)", "(kg/m3)", "(kg/m3)",
+                                                         "(kg/m3)", "(kJ/kg)", "(kJ/kg)", "(kJ/kg)",
+                                                         "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"}));
     for (const auto &[line, pm] : {std::pair{lines[2], 0.1}, std::pair{lines[11], 1.0}}) {
         const auto b = console::computesat(steam::calctsat(pm), pm).international;
         EXPECT_EQ(words(line), (std::vector<std::string>{lf(b.p), lf(b.t), lf(b.rf), lf(b.rfg),
@@ -353,10 +356,14 @@ TEST(Superheated, TemperatureGivesVolumeEnthalpyEntropyInBothSystems) {
 
     const result j = run({"superheated", "-p", "1MPa", "-t", "300C", "-f", "json"});
     ASSERT_EQ(j.status, 0) << j.err;
-    const json expected = {{"P_MPa", p},   {"T_K", t},
-                           {"v_m3_kg", v}, {"h_kJ_kg", h},
-                           {"s_kJ_kgK", s}, {"british", {{"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb},
-                                                         {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}}}};
+    const json expected = {
+        {"P_MPa", p},
+        {"T_K", t},
+        {"v_m3_kg", v},
+        {"h_kJ_kg", h},
+        {"s_kJ_kgK", s},
+        {"british",
+         {{"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}}}};
     EXPECT_EQ(json::parse(j.out), expected);
 
     const result c = run({"superheated", "-p", "1MPa", "-t", "300C", "-f", "csv"});
@@ -364,15 +371,29 @@ TEST(Superheated, TemperatureGivesVolumeEnthalpyEntropyInBothSystems) {
               "P_MPa,T_K,v_m3_kg,h_kJ_kg,s_kJ_kgK,P_psia,T_F,v_ft3_lb,h_BTU_lb,s_BTU_lbR");
 
     const result text = run({"superheated", "-p", "1MPa", "-t", "300C"});
-    EXPECT_EQ(text.out, "P = 1.000000 MPa   T = 573.150000 K\n"
-                        "Volume    (m3/kg)    v=" + lf(v) + "\n"
-                        "Enthalpy  (kJ/kg)    h=" + lf(h) + "\n"
-                        "Entropy   (kJ/kg°K)  s=" + lf(s) + "\n"
-                        "\n"
-                        "P = " + lf(pb) + " psia   T = 572.000000 °F\n"
-                        "Volume    (ft3/lb)   v=" + lf(vb) + "\n"
-                        "Enthalpy  (BTU/lb)   h=" + lf(hb) + "\n"
-                        "Entropy   (BTU/lb°R) s=" + lf(sb) + "\n");
+    EXPECT_EQ(text.out,
+              "P = 1.000000 MPa   T = 573.150000 K\n"
+              "Volume    (m3/kg)    v=" +
+                  lf(v) +
+                  "\n"
+                  "Enthalpy  (kJ/kg)    h=" +
+                  lf(h) +
+                  "\n"
+                  "Entropy   (kJ/kg°K)  s=" +
+                  lf(s) +
+                  "\n"
+                  "\n"
+                  "P = " +
+                  lf(pb) +
+                  " psia   T = 572.000000 °F\n"
+                  "Volume    (ft3/lb)   v=" +
+                  lf(vb) +
+                  "\n"
+                  "Enthalpy  (BTU/lb)   h=" +
+                  lf(hb) +
+                  "\n"
+                  "Entropy   (BTU/lb°R) s=" +
+                  lf(sb) + "\n");
     EXPECT_NEAR(v, 0.258, 0.001);
 }
 
@@ -386,7 +407,8 @@ TEST(Superheated, EnthalpyGivesTheStateReport) {
     const std::vector<phcase> cases = {
         {{"-p", "1MPa", "--enthalpy", "3050kJ/kg"}, 1, 3050},
         {{"-p", "1000", "--enthalpy", "3050"}, 1, 3050},
-        {{"-p", "145.037738psi", "--enthalpy", "1311.264BTU/lb"}, 145.037738 * steam::psi2mpa_value,
+        {{"-p", "145.037738psi", "--enthalpy", "1311.264BTU/lb"},
+         145.037738 * steam::psi2mpa_value,
          1311.264 / steam::kj2btu_value},
         {{"-p", "1bar", "--enthalpy", "2700"}, 0.1, 2700},
         {{"-p", "12.33MPa", "--enthalpy", "2800"}, 12.33, 2800},  // across the calctsat seam
@@ -420,12 +442,14 @@ TEST(Superheated, EnthalpyGivesTheStateReport) {
         a.back() = "csv";
         const auto lines = split(run(a).out, '\n');
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0], "P_MPa,h_kJ_kg,T_K,T_F,P_psia,r_lb_ft3,h_BTU_lb,s_BTU_lbR,"
-                            "drdh_lb_ft3_per_BTU_lb,drdp_lb_ft3_per_psi");
+        EXPECT_EQ(lines[0],
+                  "P_MPa,h_kJ_kg,T_K,T_F,P_psia,r_lb_ft3,h_BTU_lb,s_BTU_lbR,"
+                  "drdh_lb_ft3_per_BTU_lb,drdp_lb_ft3_per_psi");
         EXPECT_EQ(std::strtod(split(lines[1], ',')[2].c_str(), nullptr), doc["T_K"].get<double>());
     }
     // The document's example state: 1 MPa and 3050 kJ/kg, about 566 °F.
-    const json doc = json::parse(run({"superheated", "-p", "1MPa", "--enthalpy", "3050", "-f", "json"}).out);
+    const json doc =
+        json::parse(run({"superheated", "-p", "1MPa", "--enthalpy", "3050", "-f", "json"}).out);
     EXPECT_NEAR(doc["T_F"].get<double>(), 566.2, 0.1);
     EXPECT_NEAR(doc["drdh_lb_ft3_per_BTU_lb"].get<double>(), -5.16e-4, 1e-6);
     EXPECT_NEAR(doc["drdp_lb_ft3_per_psi"].get<double>(), 1.69e-3, 1e-5);
@@ -434,8 +458,8 @@ TEST(Superheated, EnthalpyGivesTheStateReport) {
 TEST(Superheated, EnthalpyJustInsideTheIntervalIsReported) {
     const double ts = steam::calctsat(1);
     for (double h : {steam::calch(1, ts) + 1e-6, steam::calch(1, 3.0 * ts) - 1e-6}) {
-        const result r = run({"superheated", "-p", "1MPa", "--enthalpy",
-                              steam::format("%lfkJ/kg", {h})});
+        const result r =
+            run({"superheated", "-p", "1MPa", "--enthalpy", steam::format("%lfkJ/kg", {h})});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.find("For T = "), 0u) << r.out;
     }
@@ -452,7 +476,8 @@ TEST(Wet, TextIsTheLibraryReportAndJsonItsValues) {
     const std::vector<wetcase> cases = {
         {{"-t", "400K", "--enthalpy", "800BTU/lb"}, 400, 800},
         {{"-t", "453K", "--enthalpy", "800", "-u", "british"}, 453, 800},
-        {{"-t", "126.85C", "--enthalpy", "1860.8kJ/kg"}, 126.85 + 273.15,
+        {{"-t", "126.85C", "--enthalpy", "1860.8kJ/kg"},
+         126.85 + 273.15,
          1860.8 * steam::kj2btu_value},
         {{"-t", "100", "--enthalpy", "1000"}, 100 + 273.15, 1000 * steam::kj2btu_value},
     };
@@ -467,9 +492,9 @@ TEST(Wet, TextIsTheLibraryReportAndJsonItsValues) {
         a.insert(a.end(), {"-f", "json"});
         const json doc = json::parse(run(a).out);
         std::vector<std::string> shown;
-        for (const char *f : {"ts_K", "h_BTU_lb", "hf_BTU_lb", "hfg_BTU_lb", "vf_ft3_lb",
-                              "vfg_ft3_lb", "x1", "v1_ft3_lb", "r1_lb_ft3", "x2", "v2_ft3_lb",
-                              "r2_lb_ft3", "dr_lb_ft3"})
+        for (const char *f :
+             {"ts_K", "h_BTU_lb", "hf_BTU_lb", "hfg_BTU_lb", "vf_ft3_lb", "vfg_ft3_lb", "x1",
+              "v1_ft3_lb", "r1_lb_ft3", "x2", "v2_ft3_lb", "r2_lb_ft3", "dr_lb_ft3"})
             shown.push_back(lf(doc[f].get<double>()));
         EXPECT_EQ(shown, reportnumbers(report)) << joined(a);
         EXPECT_EQ(doc["h_BTU_lb"].get<double>(), c.h);
@@ -479,7 +504,8 @@ TEST(Wet, TextIsTheLibraryReportAndJsonItsValues) {
                   "ts_K,h_BTU_lb,hf_BTU_lb,hfg_BTU_lb,vf_ft3_lb,vfg_ft3_lb,h1_BTU_lb,x1,v1_ft3_lb,"
                   "r1_lb_ft3,h2_BTU_lb,x2,v2_ft3_lb,r2_lb_ft3,dr_lb_ft3");
     }
-    const json doc = json::parse(run({"wet", "-t", "400K", "--enthalpy", "800BTU/lb", "-f", "json"}).out);
+    const json doc =
+        json::parse(run({"wet", "-t", "400K", "--enthalpy", "800BTU/lb", "-f", "json"}).out);
     EXPECT_NEAR(doc["x1"].get<double>(), 0.606, 0.001);
     EXPECT_NEAR(doc["dr_lb_ft3"].get<double>(), -1.14e-3, 1e-5);
 }
@@ -516,7 +542,8 @@ TEST(Errors, UsageErrorsExitTwoPointingToHelp) {
         {{"table", "-p", "1:2:3:4"}, "--pressure: '1:2:3:4' is not FROM:TO:STEP"},
         {{"table", "-p", "1:2:0"}, "--pressure: the STEP of '1:2:0' is zero"},
         {{"table", "-p", "10:1:1"}, "--pressure: the STEP of '10:1:1' leads away from TO"},
-        {{"table", "-p", "1kPa:2MPa:1"}, "--pressure: FROM, TO and STEP of '1kPa:2MPa:1' take one unit"},
+        {{"table", "-p", "1kPa:2MPa:1"},
+         "--pressure: FROM, TO and STEP of '1kPa:2MPa:1' take one unit"},
         {{"table", "-p", "1:2:1e-8"}, "FROM:TO:STEP gives more than 10000000 rows"},
         {{"table", "-p", "1:2:x"}, "--pressure: 'x' is not a number with a pressure unit"},
         {{"superheated", "-p", "1MPa"}, "give --temperature or --enthalpy with --pressure"},
@@ -571,8 +598,9 @@ TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
         {{"superheated", "-p", "25MPa", "-t", "700K"},
          "pressure 25.000000 MPa is out of range: accepted from 0.000611 to 22.100000 MPa"},
         {{"superheated", "-p", "1MPa", "-t", "150C"},
-         "temperature 150.000000 °C is below the saturation temperature at that pressure: "
-         "accepted from " + lf(ts - 273.15) + " °C up"},
+         "temperature 150.000000 °C is below saturation at that pressure: "
+         "accepted from " +
+             lf(ts - 273.15) + " °C up"},
         {{"superheated", "-p", "0.005MPa", "--enthalpy", "3000"},
          "pressure 0.005000 MPa for a state report is out of range: accepted from 0.007506 to "
          "22.093105 MPa"},
@@ -602,7 +630,8 @@ TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
 
 TEST(Errors, AFailedWriteIsNotReportedAsSuccess) {
     if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-    for (const args &a : {args{"sat", "-p", "100"}, args{"table", "-p", "1:20000:1", "-f", "csv"}}) {
+    for (const args &a :
+         {args{"sat", "-p", "100"}, args{"table", "-p", "1:20000:1", "-f", "csv"}}) {
         const result r = run(a, "/dev/full");
         EXPECT_EQ(r.status, 1) << joined(a);
         EXPECT_EQ(r.err.rfind("steamcalc: writing the output failed", 0), 0u) << r.err;

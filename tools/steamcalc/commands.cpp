@@ -54,8 +54,10 @@ void putcsv(std::FILE *out, const json &j) {
 }
 
 void putrecord(std::FILE *out, format f, const json &j) {
-    if (f == format::json) putjson(out, j);
-    else putcsv(out, j);
+    if (f == format::json)
+        putjson(out, j);
+    else
+        putcsv(out, j);
 }
 
 // ---------------------------------------------------------------------------
@@ -67,20 +69,20 @@ std::array<double, 11> blockvalues(const console::satblock &b) {
 }
 
 constexpr std::array<const char *, 11> internationalfields = {
-    "Tsat_C",   "Psat_kPa",  "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3",  "hf_kJ_kg",
+    "Tsat_C",    "Psat_kPa", "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3", "hf_kJ_kg",
     "hfg_kJ_kg", "hg_kJ_kg", "sf_kJ_kgK", "sfg_kJ_kgK", "sg_kJ_kgK"};
 constexpr std::array<const char *, 11> britishfields = {
-    "Tsat_F",    "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3",  "hf_BTU_lb",
+    "Tsat_F",     "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3", "hf_BTU_lb",
     "hfg_BTU_lb", "hg_BTU_lb", "sf_BTU_lbR", "sfg_BTU_lbR", "sg_BTU_lbR"};
 
 // Column heads of a printed table: the quantity, then its unit.
 constexpr std::array<const char *, 11> columnnames = {"Tsat", "Psat", "rf", "rfg", "rg", "hf",
                                                       "hfg",  "hg",   "sf", "sfg", "sg"};
 constexpr std::array<const char *, 11> internationalunits = {
-    "(°C)",    "(kPa)",   "(kg/m3)", "(kg/m3)",   "(kg/m3)",  "(kJ/kg)",
+    "(°C)",    "(kPa)",   "(kg/m3)",   "(kg/m3)",   "(kg/m3)",  "(kJ/kg)",
     "(kJ/kg)", "(kJ/kg)", "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"};
 constexpr std::array<const char *, 11> britishunits = {
-    "(°F)",     "(psia)",   "(lb/ft3)", "(lb/ft3)",   "(lb/ft3)",  "(BTU/lb)",
+    "(°F)",     "(psia)",   "(lb/ft3)",   "(lb/ft3)",   "(lb/ft3)",  "(BTU/lb)",
     "(BTU/lb)", "(BTU/lb)", "(BTU/lb°R)", "(BTU/lb°R)", "(BTU/lb°R)"};
 
 json blockjson(const console::satblock &b, const std::array<const char *, 11> &fields) {
@@ -121,8 +123,7 @@ json satjson(const satstate &s, const console::satresult &r) {
 double checkedsat(const quantity &q, std::string_view where = "") {
     const double value = q.library();
     if (q.in->what == kind::pressure) {
-        if (!console::pressureaccepted(value))
-            refuse(q, console::pmpamin, console::pmpamax, where);
+        if (!console::pressureaccepted(value)) refuse(q, console::pmpamin, console::pmpamax, where);
     } else if (!console::temperatureaccepted(value)) {
         refuse(q, console::tkelvinmin, console::tkelvinmax, where);
     }
@@ -156,8 +157,9 @@ bool bracketed(double h, double x1, double x2) {
 // reached; x in K, h in kJ/kg.
 double solve(double h, double x1, double x2) {
     if (!bracketed(h, x1, x2))
-        outofrange("no state report at that pressure and enthalpy: "
-                   "a density derivative finds no temperature");
+        outofrange(
+            "no state report at that pressure and enthalpy: "
+            "a density derivative finds no temperature");
     return steam::rtbis(steam::hdiff, h, x1, x2, 1e-06);
 }
 
@@ -168,8 +170,7 @@ struct phvalues {
 };
 
 phvalues phcompute(double p) {
-    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa,
-        steam::pmpa;
+    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa, steam::pmpa;
     const double ts = steam::calctsat(p);
     const double t = solve(hkjkg, ts, 3.0 * ts);
     const double vb = calcv(p, t) * m3kg2ft3lb;
@@ -364,9 +365,8 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
     const double ts = steam::calctsat(pm);
     const double tk = t.library();
     if (!(tk >= ts))
-        outofrange("temperature " + shown(t) + " is below the saturation temperature at that "
-                   "pressure: accepted from " + shown(ts, *t.in) + " " + std::string(t.in->label) +
-                   " up");
+        outofrange("temperature " + shown(t) + " is below saturation at that pressure: " +
+                   "accepted from " + shown(ts, *t.in) + " " + std::string(t.in->label) + " up");
     const double v = steam::calcv(pm, tk);
     const double h = steam::calch(pm, tk);
     const double s = steam::calcs(pm, tk);
@@ -398,8 +398,8 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
     j["v_m3_kg"] = v;
     j["h_kJ_kg"] = h;
     j["s_kJ_kgK"] = s;
-    j["british"] = {{"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb},
-                    {"s_BTU_lbR", sb}};
+    j["british"] = {
+        {"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}};
     putrecord(out, f, j);
 }
 

@@ -120,26 +120,30 @@ int main(int argc, char **argv) {
     common c;
     std::string pressure, temperature, enthalpy;
 
-    CLI::App *sat = app.add_subcommand("sat", "One saturation state from a pressure or a temperature");
+    CLI::App *sat =
+        app.add_subcommand("sat", "One saturation state from a pressure or a temperature");
     sat->add_option("-p,--pressure", pressure, "Saturation pressure");
     sat->add_option("-t,--temperature", temperature, "Saturation temperature");
     addcommon(sat, c);
     sat->footer(std::string(satfooter) + valueshelp);
 
-    CLI::App *table = app.add_subcommand("table", "A saturation table over a range of pressures or temperatures");
+    CLI::App *table =
+        app.add_subcommand("table", "A saturation table over a range of pressures or temperatures");
     table->add_option("-p,--pressure", pressure, "Pressures FROM:TO:STEP");
     table->add_option("-t,--temperature", temperature, "Temperatures FROM:TO:STEP");
     addcommon(table, c);
     table->footer(std::string(tablefooter) + valueshelp);
 
-    CLI::App *superheated = app.add_subcommand("superheated", "Superheated vapour at a pressure and a temperature or enthalpy");
+    CLI::App *superheated = app.add_subcommand(
+        "superheated", "Superheated vapour at a pressure and a temperature or enthalpy");
     superheated->add_option("-p,--pressure", pressure, "Pressure")->required();
     superheated->add_option("-t,--temperature", temperature, "Temperature");
     superheated->add_option("--enthalpy", enthalpy, "Enthalpy");
     addcommon(superheated, c);
     superheated->footer(std::string(superheatedfooter) + valueshelp);
 
-    CLI::App *wet = app.add_subcommand("wet", "The wet-steam report at a saturation temperature and an enthalpy");
+    CLI::App *wet = app.add_subcommand(
+        "wet", "The wet-steam report at a saturation temperature and an enthalpy");
     wet->add_option("-t,--temperature", temperature, "Saturation temperature")->required();
     wet->add_option("--enthalpy", enthalpy, "Enthalpy")->required();
     addcommon(wet, c);
@@ -157,27 +161,30 @@ int main(int argc, char **argv) {
         app.parse(argc, argv);
         const format f = formatof(c);
         const int unitsys = unitsysof(c);
-        if (sat->parsed() || table->parsed()) {
-            if (pressure.empty() == temperature.empty())
+        auto given = [](CLI::App *cmd, const char *option) { return cmd->count(option) > 0; };
+        for (CLI::App *cmd : {sat, table})
+            if (cmd->parsed() && given(cmd, "--pressure") == given(cmd, "--temperature"))
                 usage("give --pressure or --temperature");
-        }
-        if (superheated->parsed() && temperature.empty() == enthalpy.empty())
+        if (superheated->parsed() &&
+            given(superheated, "--temperature") == given(superheated, "--enthalpy"))
             usage("give --temperature or --enthalpy with --pressure");
-        const kind what = pressure.empty() ? kind::temperature : kind::pressure;
-        const std::string &typed = pressure.empty() ? temperature : pressure;
-        const char *option = pressure.empty() ? "--temperature" : "--pressure";
+        const bool bypressure = sat->count("--pressure") + table->count("--pressure") > 0;
+        const kind what = bypressure ? kind::pressure : kind::temperature;
+        const std::string &typed = bypressure ? pressure : temperature;
+        const char *option = bypressure ? "--pressure" : "--temperature";
         if (sat->parsed()) {
             steamcalc::sat(readvalue(typed, what, unitsys, option), f, stdout);
         } else if (table->parsed()) {
             steamcalc::table(readsteps(typed, what, unitsys, option), unitsys, f, stdout);
         } else if (superheated->parsed()) {
             const quantity p = readvalue(pressure, kind::pressure, unitsys, "--pressure");
-            if (!temperature.empty())
+            if (given(superheated, "--temperature"))
                 superheatedtemperature(
-                    p, readvalue(temperature, kind::temperature, unitsys, "--temperature"), f, stdout);
+                    p, readvalue(temperature, kind::temperature, unitsys, "--temperature"), f,
+                    stdout);
             else
-                superheatedenthalpy(p, readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"), f,
-                                    stdout);
+                superheatedenthalpy(p, readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"),
+                                    f, stdout);
         } else {
             steamcalc::wet(readvalue(temperature, kind::temperature, unitsys, "--temperature"),
                            readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"), f, stdout);
@@ -187,7 +194,8 @@ int main(int argc, char **argv) {
     } catch (const CLI::ParseError &e) {
         // A first word that names no command is reported as such.
         const bool unknown = app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-';
-        const std::string what = unknown ? "unknown command '" + std::string(argv[1]) + "'" : e.what();
+        const std::string what =
+            unknown ? "unknown command '" + std::string(argv[1]) + "'" : e.what();
         std::fprintf(stderr, "steamcalc: %s (see '%s')\n", what.c_str(), helpcommand(app).c_str());
         return usagestatus;
     } catch (const failure &e) {
