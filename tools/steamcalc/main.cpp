@@ -79,12 +79,15 @@ constexpr const char *tablefooter =
 
 constexpr const char *superheatedfooter =
     "\nWith --temperature: specific volume, enthalpy and entropy of superheated vapour, in\n"
-    "library units and British units; the temperature must not be below saturation.\n"
+    "library units and British units; the pressure from 0.000611 to 22.1 MPa, the\n"
+    "temperature not below saturation.\n"
     "json: {P_MPa, T_K, v_m3_kg, h_kJ_kg, s_kJ_kgK, british: {P_psia, T_F, v_ft3_lb,\n"
     "h_BTU_lb, s_BTU_lbR}}.\n"
     "With --enthalpy: the state report (temperature, pressure, density, enthalpy, entropy\n"
-    "and the density derivatives, British units). The enthalpy must lie strictly between\n"
-    "the vapour enthalpies at the saturation temperature and at three times it.\n"
+    "and the density derivatives, British units). The pressure must lie one psi inside\n"
+    "0.000611 to 22.1 MPa (the pressure derivative steps one psi either side), the enthalpy\n"
+    "strictly between the vapour enthalpies at the saturation temperature and at three\n"
+    "times it.\n"
     "json: {P_MPa, h_kJ_kg, T_K, T_F, P_psia, r_lb_ft3, h_BTU_lb, s_BTU_lbR,\n"
     "drdh_lb_ft3_per_BTU_lb, drdp_lb_ft3_per_psi}.\n"
     "\nExamples:\n"
