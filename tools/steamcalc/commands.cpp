@@ -54,8 +54,10 @@ void putcsv(std::FILE *out, const json &j) {
 }
 
 void putrecord(std::FILE *out, format f, const json &j) {
-    if (f == format::json) putjson(out, j);
-    else putcsv(out, j);
+    if (f == format::json)
+        putjson(out, j);
+    else
+        putcsv(out, j);
 }
 
 // ---------------------------------------------------------------------------
@@ -67,20 +69,20 @@ std::array<double, 11> blockvalues(const console::satblock &b) {
 }
 
 constexpr std::array<const char *, 11> internationalfields = {
-    "Tsat_C",   "Psat_kPa",  "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3",  "hf_kJ_kg",
+    "Tsat_C",    "Psat_kPa", "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3", "hf_kJ_kg",
     "hfg_kJ_kg", "hg_kJ_kg", "sf_kJ_kgK", "sfg_kJ_kgK", "sg_kJ_kgK"};
 constexpr std::array<const char *, 11> britishfields = {
-    "Tsat_F",    "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3",  "hf_BTU_lb",
+    "Tsat_F",     "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3", "hf_BTU_lb",
     "hfg_BTU_lb", "hg_BTU_lb", "sf_BTU_lbR", "sfg_BTU_lbR", "sg_BTU_lbR"};
 
 // Column heads of a printed table: the quantity, then its unit.
 constexpr std::array<const char *, 11> columnnames = {"Tsat", "Psat", "rf", "rfg", "rg", "hf",
                                                       "hfg",  "hg",   "sf", "sfg", "sg"};
 constexpr std::array<const char *, 11> internationalunits = {
-    "(°C)",    "(kPa)",   "(kg/m3)", "(kg/m3)",   "(kg/m3)",  "(kJ/kg)",
+    "(°C)",    "(kPa)",   "(kg/m3)",   "(kg/m3)",   "(kg/m3)",  "(kJ/kg)",
     "(kJ/kg)", "(kJ/kg)", "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"};
 constexpr std::array<const char *, 11> britishunits = {
-    "(°F)",     "(psia)",   "(lb/ft3)", "(lb/ft3)",   "(lb/ft3)",  "(BTU/lb)",
+    "(°F)",     "(psia)",   "(lb/ft3)",   "(lb/ft3)",   "(lb/ft3)",  "(BTU/lb)",
     "(BTU/lb)", "(BTU/lb)", "(BTU/lb°R)", "(BTU/lb°R)", "(BTU/lb°R)"};
 
 json blockjson(const console::satblock &b, const std::array<const char *, 11> &fields) {
@@ -110,21 +112,22 @@ json satjson(const satstate &s, const console::satresult &r) {
     return j;
 }
 
-[[noreturn]] void refuse(const quantity &q, kind what, double lo, double hi,
-                         std::string_view where) {
-    outofrange(std::string(kindname(what)) + " " + shown(q) + std::string(where) +
+[[noreturn]] void refuse(const quantity &q, double lo, double hi, std::string_view where) {
+    outofrange(std::string(kindname(q.in->what)) + " " + shown(q) + std::string(where) +
                " is out of range: accepted from " + shown(lo, *q.in) + " to " + shown(hi, *q.in) +
                " " + std::string(q.in->label));
 }
 
-// Refuses a saturation value outside the console's accepted range.
-void checksat(const quantity &q, double value, kind what, std::string_view where) {
-    if (what == kind::pressure) {
-        if (!console::pressureaccepted(value))
-            refuse(q, what, console::pmpamin, console::pmpamax, where);
+// A saturation pressure or temperature in library units; refused outside the
+// console's accepted range, where names the row of a table.
+double checkedsat(const quantity &q, std::string_view where = "") {
+    const double value = q.library();
+    if (q.in->what == kind::pressure) {
+        if (!console::pressureaccepted(value)) refuse(q, console::pmpamin, console::pmpamax, where);
     } else if (!console::temperatureaccepted(value)) {
-        refuse(q, what, console::tkelvinmin, console::tkelvinmax, where);
+        refuse(q, console::tkelvinmin, console::tkelvinmax, where);
     }
+    return value;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,8 +157,9 @@ bool bracketed(double h, double x1, double x2) {
 // reached; x in K, h in kJ/kg.
 double solve(double h, double x1, double x2) {
     if (!bracketed(h, x1, x2))
-        outofrange("no state report at that pressure and enthalpy: "
-                   "a density derivative finds no temperature");
+        outofrange(
+            "no state report at that pressure and enthalpy: "
+            "a density derivative finds no temperature");
     return steam::rtbis(steam::hdiff, h, x1, x2, 1e-06);
 }
 
@@ -166,8 +170,7 @@ struct phvalues {
 };
 
 phvalues phcompute(double p) {
-    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa,
-        steam::pmpa;
+    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa, steam::pmpa;
     const double ts = steam::calctsat(p);
     const double t = solve(hkjkg, ts, 3.0 * ts);
     const double vb = calcv(p, t) * m3kg2ft3lb;
@@ -225,10 +228,8 @@ void capturelibrary() {
 
 // ---------------------------------------------------------------------------
 
-void sat(const quantity &value, kind what, format f, std::FILE *out) {
-    const double v = value.library();
-    checksat(value, v, what, "");
-    const satstate s = saturation(v, what);
+void sat(const quantity &value, format f, std::FILE *out) {
+    const satstate s = saturation(checkedsat(value), value.in->what);
     const console::satresult r = console::computesat(s.tkelvin, s.pmpa);
     if (f != format::text) return putrecord(out, f, satjson(s, r));
     std::string text;
@@ -291,15 +292,16 @@ void flushpart(std::FILE *out, std::string &text, bool last) {
 
 }  // namespace
 
-void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
+void table(const steps &s, int unitsys, format f, std::FILE *out) {
     const rows r = rowsof(s);
-    for (std::size_t i = 0; i < r.count; ++i) {
-        const quantity q{rowvalue(s, r, i), s.in};
-        checksat(q, q.library(), what, " (row " + std::to_string(i + 1) + ")");
-    }
+    for (std::size_t i = 0; i < r.count; ++i)
+        checkedsat({rowvalue(s, r, i), s.in}, " (row " + std::to_string(i + 1) + ")");
+    const kind what = s.in->what;
     const bool international = unitsys == console::international;
     const auto order = columnorder(what);
-    auto compute = [&](std::size_t i, satstate &state) {
+    satstate state;
+    // The results of row i, its saturation state left in state.
+    auto compute = [&](std::size_t i) {
         state = saturation(quantity{rowvalue(s, r, i), s.in}.library(), what);
         return console::computesat(state.tkelvin, state.pmpa);
     };
@@ -307,12 +309,11 @@ void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
         return blockvalues(international ? res.international : res.british);
     };
     std::string text;
-    satstate state;
 
     if (f == format::json) {
         text = "[\n";
         for (std::size_t i = 0; i < r.count; ++i) {
-            const auto res = compute(i, state);
+            const auto res = compute(i);
             text += (i ? ",\n  " : "  ") + satjson(state, res).dump();
             flushpart(out, text, false);
         }
@@ -322,7 +323,7 @@ void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
         for (std::size_t c = 0; c < order.size(); ++c) (text += c ? "," : "") += fields[order[c]];
         text += '\n';
         for (std::size_t i = 0; i < r.count; ++i) {
-            const auto v = values(compute(i, state));
+            const auto v = values(compute(i));
             for (std::size_t c = 0; c < order.size(); ++c) {
                 if (c) text += ',';
                 appendnumber(text, v[order[c]]);
@@ -337,7 +338,7 @@ void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
         for (std::size_t c = 0; c < width.size(); ++c)
             width[c] = std::max(displaywidth(columnnames[c]), displaywidth(units[c]));
         for (std::size_t i = 0; i < r.count; ++i) {
-            const auto v = values(compute(i, state));
+            const auto v = values(compute(i));
             for (std::size_t c = 0; c < width.size(); ++c)
                 width[c] = std::max(width[c], steam::format("%lf", {v[c]}).size());
         }
@@ -347,7 +348,7 @@ void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
             text += '\n';
         }
         for (std::size_t i = 0; i < r.count; ++i) {
-            const auto v = values(compute(i, state));
+            const auto v = values(compute(i));
             for (std::size_t c = 0; c < order.size(); ++c)
                 appendcell(text, steam::format("%lf", {v[order[c]]}), width[order[c]], c == 0);
             text += '\n';
@@ -357,26 +358,15 @@ void table(const steps &s, kind what, int unitsys, format f, std::FILE *out) {
     flushpart(out, text, true);
 }
 
-namespace {
-
-constexpr const char *superheatedformats[] = {
-    "P = %lf MPa   T = %lf K",    "Volume    (m3/kg)    v=%lf", "Enthalpy  (kJ/kg)    h=%lf",
-    "Entropy   (kJ/kg°K)  s=%lf", "",
-    "P = %lf psia   T = %lf °F",  "Volume    (ft3/lb)   v=%lf", "Enthalpy  (BTU/lb)   h=%lf",
-    "Entropy   (BTU/lb°R) s=%lf"};
-
-}  // namespace
-
 void superheatedtemperature(const quantity &p, const quantity &t, format f, std::FILE *out) {
     using steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa;
     const double pm = p.library();
-    if (!(pm >= tsatpmin && pm <= tsatpmax)) refuse(p, kind::pressure, tsatpmin, tsatpmax, "");
+    if (!(pm >= tsatpmin && pm <= tsatpmax)) refuse(p, tsatpmin, tsatpmax, "");
     const double ts = steam::calctsat(pm);
     const double tk = t.library();
     if (!(tk >= ts))
-        outofrange("temperature " + shown(t) + " is below the saturation temperature at that "
-                   "pressure: accepted from " + shown(ts, *t.in) + " " + std::string(t.in->label) +
-                   " up");
+        outofrange("temperature " + shown(t) + " is below saturation at that pressure: " +
+                   "accepted from " + shown(ts, *t.in) + " " + std::string(t.in->label) + " up");
     const double v = steam::calcv(pm, tk);
     const double h = steam::calch(pm, tk);
     const double s = steam::calcs(pm, tk);
@@ -386,11 +376,20 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
     const double hb = h * kj2btu;
     const double sb = s * kj2btu * 5.0 / 9.0;
     if (f == format::text) {
-        const auto &fm = superheatedformats;
-        put(out, steam::format(fm[0], {pm, tk}) + "\n" + steam::format(fm[1], {v}) + "\n" +
-                     steam::format(fm[2], {h}) + "\n" + steam::format(fm[3], {s}) + "\n\n" +
-                     steam::format(fm[5], {pb, tf}) + "\n" + steam::format(fm[6], {vb}) + "\n" +
-                     steam::format(fm[7], {hb}) + "\n" + steam::format(fm[8], {sb}) + "\n");
+        std::string text;
+        auto line = [&](const char *fmt, std::initializer_list<double> values) {
+            text += steam::format(fmt, values) + "\n";
+        };
+        line("P = %lf MPa   T = %lf K", {pm, tk});
+        line("Volume    (m3/kg)    v=%lf", {v});
+        line("Enthalpy  (kJ/kg)    h=%lf", {h});
+        line("Entropy   (kJ/kg°K)  s=%lf", {s});
+        text += "\n";
+        line("P = %lf psia   T = %lf °F", {pb, tf});
+        line("Volume    (ft3/lb)   v=%lf", {vb});
+        line("Enthalpy  (BTU/lb)   h=%lf", {hb});
+        line("Entropy   (BTU/lb°R) s=%lf", {sb});
+        put(out, text);
         return;
     }
     json j;
@@ -399,8 +398,8 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
     j["v_m3_kg"] = v;
     j["h_kJ_kg"] = h;
     j["s_kJ_kgK"] = s;
-    j["british"] = {{"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb},
-                    {"s_BTU_lbR", sb}};
+    j["british"] = {
+        {"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}};
     putrecord(out, f, j);
 }
 
@@ -410,7 +409,7 @@ void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FI
     const double lo = tsatpmin + 1 * psi2mpa, hi = tsatpmax - 1 * psi2mpa;
     const double pm = p.library();
     if (!(pm - 1 * psi2mpa >= tsatpmin && pm + 1 * psi2mpa <= tsatpmax))
-        refuse(p, kind::pressure, lo, hi, " for a state report");
+        refuse(p, lo, hi, " for a state report");
     const double hk = valuein(h, defaultunit(kind::enthalpy, console::international));
     steam::pmpa = pm;
     steam::hkjkg = hk;
@@ -442,8 +441,7 @@ void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FI
 }
 
 void wet(const quantity &t, const quantity &h, format f, std::FILE *out) {
-    const double ts = t.library();
-    checksat(t, ts, kind::temperature, "");
+    const double ts = checkedsat(t);
     const double hb = valuein(h, defaultunit(kind::enthalpy, console::british));
     if (f == format::text) {
         librarytext.clear();

@@ -16,9 +16,9 @@ enum class format { text, csv, json };
 // output.
 void capturelibrary();
 
-// One saturation state from a pressure or a temperature (what), computed as
-// the steam table console computes it.
-void sat(const quantity &value, kind what, format f, std::FILE *out);
+// One saturation state from a pressure or a temperature, computed as the
+// steam table console computes it.
+void sat(const quantity &value, format f, std::FILE *out);
 
 // One saturation state per row from s.from to s.to, the columns in the system
 // unitsys (text and csv; json rows carry both systems). Row i is
@@ -26,7 +26,7 @@ void sat(const quantity &value, kind what, format f, std::FILE *out);
 // rounding. Every row is checked before any is written; more than maxrows
 // rows are refused.
 inline constexpr double maxrows = 1e7;
-void table(const steps &s, kind what, int unitsys, format f, std::FILE *out);
+void table(const steps &s, int unitsys, format f, std::FILE *out);
 
 // Specific volume, enthalpy and entropy of superheated vapour at a pressure
 // and a temperature, in library and British units.

@@ -79,12 +79,15 @@ constexpr const char *tablefooter =
 
 constexpr const char *superheatedfooter =
     "\nWith --temperature: specific volume, enthalpy and entropy of superheated vapour, in\n"
-    "library units and British units; the temperature must not be below saturation.\n"
+    "library units and British units; the pressure from 0.000611 to 22.1 MPa, the\n"
+    "temperature not below saturation.\n"
     "json: {P_MPa, T_K, v_m3_kg, h_kJ_kg, s_kJ_kgK, british: {P_psia, T_F, v_ft3_lb,\n"
     "h_BTU_lb, s_BTU_lbR}}.\n"
     "With --enthalpy: the state report (temperature, pressure, density, enthalpy, entropy\n"
-    "and the density derivatives, British units). The enthalpy must lie strictly between\n"
-    "the vapour enthalpies at the saturation temperature and at three times it.\n"
+    "and the density derivatives, British units). The pressure must lie one psi inside\n"
+    "0.000611 to 22.1 MPa (the pressure derivative steps one psi either side), the enthalpy\n"
+    "strictly between the vapour enthalpies at the saturation temperature and at three\n"
+    "times it.\n"
     "json: {P_MPa, h_kJ_kg, T_K, T_F, P_psia, r_lb_ft3, h_BTU_lb, s_BTU_lbR,\n"
     "drdh_lb_ft3_per_BTU_lb, drdp_lb_ft3_per_psi}.\n"
     "\nExamples:\n"
@@ -97,8 +100,9 @@ constexpr const char *wetfooter =
     "the difference of the two densities. The enthalpy is passed to the report in BTU/lb.\n"
     "json: {ts_K, h_BTU_lb, hf_BTU_lb, hfg_BTU_lb, vf_ft3_lb, vfg_ft3_lb, h1_BTU_lb, x1,\n"
     "v1_ft3_lb, r1_lb_ft3, h2_BTU_lb, x2, v2_ft3_lb, r2_lb_ft3, dr_lb_ft3}.\n"
-    "\nExample:\n"
-    "  steamcalc wet --temperature 400K --enthalpy 800BTU/lb\n";
+    "\nExamples:\n"
+    "  steamcalc wet --temperature 400K --enthalpy 800BTU/lb\n"
+    "  steamcalc wet --temperature 180C --enthalpy 2000kJ/kg --format json\n";
 
 // The command named on the command line, for the pointer to its help.
 std::string helpcommand(const CLI::App &app) {
@@ -119,26 +123,30 @@ int main(int argc, char **argv) {
     common c;
     std::string pressure, temperature, enthalpy;
 
-    CLI::App *sat = app.add_subcommand("sat", "One saturation state from a pressure or a temperature");
+    CLI::App *sat =
+        app.add_subcommand("sat", "One saturation state from a pressure or a temperature");
     sat->add_option("-p,--pressure", pressure, "Saturation pressure");
     sat->add_option("-t,--temperature", temperature, "Saturation temperature");
     addcommon(sat, c);
     sat->footer(std::string(satfooter) + valueshelp);
 
-    CLI::App *table = app.add_subcommand("table", "A saturation table over a range of pressures or temperatures");
+    CLI::App *table =
+        app.add_subcommand("table", "A saturation table over a range of pressures or temperatures");
     table->add_option("-p,--pressure", pressure, "Pressures FROM:TO:STEP");
     table->add_option("-t,--temperature", temperature, "Temperatures FROM:TO:STEP");
     addcommon(table, c);
     table->footer(std::string(tablefooter) + valueshelp);
 
-    CLI::App *superheated = app.add_subcommand("superheated", "Superheated vapour at a pressure and a temperature or enthalpy");
+    CLI::App *superheated = app.add_subcommand(
+        "superheated", "Superheated vapour at a pressure and a temperature or enthalpy");
     superheated->add_option("-p,--pressure", pressure, "Pressure")->required();
     superheated->add_option("-t,--temperature", temperature, "Temperature");
     superheated->add_option("--enthalpy", enthalpy, "Enthalpy");
     addcommon(superheated, c);
     superheated->footer(std::string(superheatedfooter) + valueshelp);
 
-    CLI::App *wet = app.add_subcommand("wet", "The wet-steam report at a saturation temperature and an enthalpy");
+    CLI::App *wet = app.add_subcommand(
+        "wet", "The wet-steam report at a saturation temperature and an enthalpy");
     wet->add_option("-t,--temperature", temperature, "Saturation temperature")->required();
     wet->add_option("--enthalpy", enthalpy, "Enthalpy")->required();
     addcommon(wet, c);
@@ -156,27 +164,30 @@ int main(int argc, char **argv) {
         app.parse(argc, argv);
         const format f = formatof(c);
         const int unitsys = unitsysof(c);
-        if (sat->parsed() || table->parsed()) {
-            if (pressure.empty() == temperature.empty())
+        auto given = [](CLI::App *cmd, const char *option) { return cmd->count(option) > 0; };
+        for (CLI::App *cmd : {sat, table})
+            if (cmd->parsed() && given(cmd, "--pressure") == given(cmd, "--temperature"))
                 usage("give --pressure or --temperature");
-        }
-        if (superheated->parsed() && temperature.empty() == enthalpy.empty())
+        if (superheated->parsed() &&
+            given(superheated, "--temperature") == given(superheated, "--enthalpy"))
             usage("give --temperature or --enthalpy with --pressure");
-        const kind what = pressure.empty() ? kind::temperature : kind::pressure;
-        const std::string &typed = pressure.empty() ? temperature : pressure;
-        const char *option = pressure.empty() ? "--temperature" : "--pressure";
+        const bool bypressure = sat->count("--pressure") + table->count("--pressure") > 0;
+        const kind what = bypressure ? kind::pressure : kind::temperature;
+        const std::string &typed = bypressure ? pressure : temperature;
+        const char *option = bypressure ? "--pressure" : "--temperature";
         if (sat->parsed()) {
-            steamcalc::sat(readvalue(typed, what, unitsys, option), what, f, stdout);
+            steamcalc::sat(readvalue(typed, what, unitsys, option), f, stdout);
         } else if (table->parsed()) {
-            steamcalc::table(readsteps(typed, what, unitsys, option), what, unitsys, f, stdout);
+            steamcalc::table(readsteps(typed, what, unitsys, option), unitsys, f, stdout);
         } else if (superheated->parsed()) {
             const quantity p = readvalue(pressure, kind::pressure, unitsys, "--pressure");
-            if (!temperature.empty())
+            if (given(superheated, "--temperature"))
                 superheatedtemperature(
-                    p, readvalue(temperature, kind::temperature, unitsys, "--temperature"), f, stdout);
+                    p, readvalue(temperature, kind::temperature, unitsys, "--temperature"), f,
+                    stdout);
             else
-                superheatedenthalpy(p, readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"), f,
-                                    stdout);
+                superheatedenthalpy(p, readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"),
+                                    f, stdout);
         } else {
             steamcalc::wet(readvalue(temperature, kind::temperature, unitsys, "--temperature"),
                            readvalue(enthalpy, kind::enthalpy, unitsys, "--enthalpy"), f, stdout);
@@ -186,7 +197,8 @@ int main(int argc, char **argv) {
     } catch (const CLI::ParseError &e) {
         // A first word that names no command is reported as such.
         const bool unknown = app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-';
-        const std::string what = unknown ? "unknown command '" + std::string(argv[1]) + "'" : e.what();
+        const std::string what =
+            unknown ? "unknown command '" + std::string(argv[1]) + "'" : e.what();
         std::fprintf(stderr, "steamcalc: %s (see '%s')\n", what.c_str(), helpcommand(app).c_str());
         return usagestatus;
     } catch (const failure &e) {

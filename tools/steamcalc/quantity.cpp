@@ -67,8 +67,8 @@ quantity readquantity(std::string_view text, kind what, std::string_view option)
     auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
                                      std::chars_format::general);
     if (ec != std::errc() || !std::isfinite(value))
-        usage(opt + ": '" + typed + "' is not a number with a " + kindnames[index(what)] + " unit (" +
-              unitlists[index(what)] + ")");
+        usage(opt + ": '" + typed + "' is not a number with a " + kindnames[index(what)] +
+              " unit (" + unitlists[index(what)] + ")");
     rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     if (rest.empty()) return {value, nullptr};

@@ -1,0 +1,71 @@
+// The program: start-up, the lookup loop with its range tests, the end, and
+// the fatal-error handler of the console.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "steam.h"
+#include "terminal.h"
+#include "units.h"
+
+namespace console {
+
+void lookups() {
+    int unitsys = british;
+    int tabletype = pressuretable;
+    setfactors();
+
+    double value = 0;
+    do {
+        readentry(unitsys, tabletype, value);
+        if (value != 0) {
+            if (tabletype == 1) {
+                steam::pmpa = entrympa(value, unitsys);
+                if (!pressureaccepted(steam::pmpa)) steam::fatal(pressurerefused);
+                steam::tkelvin = steam::calctsat(steam::pmpa);
+            } else {
+                steam::tkelvin = entrykelvin(value, unitsys);
+                if (!temperatureaccepted(steam::tkelvin)) steam::fatal(temperaturerefused);
+                steam::pmpa = steam::calcpsat(steam::tkelvin);
+            }
+            showsat();
+        }
+        // Blank the entry field.
+        setcursor(37, 9);
+        for (int i = 0; i < 40; ++i) putout(' ');
+        setcursor(37, 9);
+    } while (value != 0);
+}
+
+void consolefatal(const char *message) {
+    printout("\n\n ");
+    printout(message);
+    printout("\n...exiting to system...\n");
+    present();
+    terminalend();
+    steam::setwriter(nullptr);
+    // Once the terminal is restored the user still sees why the program ended.
+    std::printf("%s\n...exiting to system...\n", message);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+int steamtable() {
+    std::string why;
+    if (!terminalstart(why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 2;
+    }
+    steam::setwriter(printout);
+    steam::setfatal(consolefatal);
+    lookups();
+    clearscreen(7);
+    setcursor(0, 0);
+    terminalend();
+    steam::setwriter(nullptr);
+    steam::setfatal(nullptr);
+    return 0;
+}
+
+}  // namespace console

@@ -1,0 +1,60 @@
+// A scripted stand-in for the curses layer: keys come from a queue that the
+// test fills, and every key read records the screen as it stood.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal.h"
+
+namespace fake {
+
+// Thrown by readkey when the script has run out of keys.
+struct outofkeys : std::runtime_error {
+    outofkeys() : std::runtime_error("the test ran out of scripted keys") {}
+};
+
+using screen = std::array<console::cell, console::screencolumns * console::screenrows>;
+
+// One key read: the screen and cursor as they stood when it was made.
+struct keyread {
+    screen cells;
+    int column, row;
+};
+
+// Key codes in the key model of readkey.
+inline constexpr std::initializer_list<int> f1 = {0, 59};
+inline constexpr std::initializer_list<int> f2 = {0, 60};
+inline constexpr int enter = 13;
+inline constexpr int backspace = 8;
+inline constexpr int ctrld = 4;
+
+// Called from present() and terminalend() when set.
+extern std::function<void()> onpresent;
+extern std::function<void()> onend;
+
+// Clears the script, the record, the hooks and the counters, and sets terminalstart's
+// answer.
+void reset(bool startworks = true);
+// Appends keys, or each character of text as one key, to the script.
+void keys(std::initializer_list<int> codes);
+void type(std::string_view text);
+// Key reads made so far, and keys still waiting in the script.
+const std::vector<keyread> &reads();
+std::size_t keysleft();
+int presents();
+int ends();
+int starts();
+
+// Text of columns [from, from + length) of a row, code page 437 bytes.
+std::string text(int row, int from = 0, int length = console::screencolumns);
+std::string text(const screen &s, int row, int from, int length);
+// The grid as it stands now.
+screen snapshot();
+
+}  // namespace fake
