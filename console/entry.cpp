@@ -16,8 +16,8 @@ constexpr int keyf2 = 60;  // scan code of F2
 constexpr unsigned char backspace = 8;
 constexpr unsigned char carriagereturn = 13;
 
-bool isdigit(char c) { return c >= '0' && c <= '9'; }
-bool isblank(char c) {
+bool decimaldigit(char c) { return c >= '0' && c <= '9'; }
+bool whitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -27,23 +27,23 @@ int other(int setting) { return setting == 1 ? 2 : 1; }
 
 double entryvalue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isblank(text[i])) ++i;
+    while (i < text.size() && whitespace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
     // Mantissa: digits with at most one point, and at least one digit.
     std::string number;
     int digits = 0;
-    int magnitude = 0;  // decimal position of the first non-zero digit, as in 10^magnitude
+    int magnitude = 0;  // the mantissa lies in [10^(magnitude - 1), 10^magnitude)
     bool nonzero = false;
     bool point = false;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '.' && !point) {
             point = true;
-        } else if (isdigit(c)) {
+        } else if (decimaldigit(c)) {
             ++digits;
-            if (c != '0' && !nonzero) nonzero = true;
+            if (c != '0') nonzero = true;
             if (!point && nonzero) ++magnitude;
             if (point && !nonzero) --magnitude;
         } else {
@@ -54,16 +54,17 @@ double entryvalue(std::string_view text) {
     if (digits == 0) return 0;
 
     // Exponent: a letter, an optional sign and at least one digit; otherwise
-    // the number ends before the letter. Its value saturates far beyond the
-    // range of a double so that any length of digits is read safely.
+    // the number ends before the letter. Its value saturates at a size that
+    // no mantissa shorter than some 99000 digits brings back into the range
+    // of a double, so that any number of exponent digits is read safely.
     constexpr long exponentcap = 100000;
     long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         std::size_t j = i + 1;
         bool expnegative = false;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) expnegative = text[j++] == '-';
-        if (j < text.size() && isdigit(text[j])) {
-            for (; j < text.size() && isdigit(text[j]); ++j)
+        if (j < text.size() && decimaldigit(text[j])) {
+            for (; j < text.size() && decimaldigit(text[j]); ++j)
                 exponent = std::min(exponent * 10 + (text[j] - '0'), exponentcap);
             if (expnegative) exponent = -exponent;
         }

@@ -1,1 +1,250 @@
-// placeholder
+// The driver: start settings, range tests at their bounds, the end of the
+// program, and the fatal-error path.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "console.h"
+#include "fake_terminal.h"
+#include "steam.h"
+#include "terminal.h"
+#include "units.h"
+
+using namespace console;
+
+namespace {
+
+// A fatal error in these tests: the message, thrown back to the test.
+struct refused {
+    std::string message;
+};
+[[noreturn]] void throwrefused(const char *message) { throw refused{message}; }
+
+const std::string pressuremessage = "Pressure out of range:  0.089 <= P <= 3200 psi";
+const std::string temperaturemessage = "Temperature out of range: 273.16 < T < 647.29 °K";
+
+// A key read at the start of a results wait.
+bool isresults(const fake::keyread &r) {
+    return r.column == 69 && r.row == 23 &&
+           fake::text(r.cells, 23, 45, 25) == "Press <ENTER> to continue";
+}
+int resultsscreens() {
+    int n = 0;
+    for (const fake::keyread &r : fake::reads()) n += isresults(r);
+    return n;
+}
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake::reset();
+        discardwait();
+        steam::setfatal(throwrefused);
+        steam::pmpa = steam::tkelvin = 0;
+    }
+    void TearDown() override { steam::setfatal(nullptr); }
+};
+
+// Keys that select the settings from the start (Pressure Table, British).
+void select(int tabletype, int unitsys) {
+    if (tabletype != 1) fake::keys(fake::f1);
+    if (unitsys == 1) fake::keys(fake::f2);
+}
+
+}  // namespace
+
+TEST_F(Driver, StartsWithThePressureTableInBritishUnits) {
+    fake::type("100\r\r0\r");
+    lookups();
+    const fake::keyread &first = fake::reads().front();
+    EXPECT_EQ(fake::text(first.cells, 4, 25, 18), "Pressure Table    ");
+    EXPECT_EQ(fake::text(first.cells, 4, 50, 21), "British System       ");
+    EXPECT_EQ(fake::text(first.cells, 9, 10, 26), "Enter pressure (psi) ==>  ");
+    // 100 is read as psi: the British block shows 100 psia.
+    ASSERT_EQ(resultsscreens(), 1);
+    EXPECT_NE(fake::text(fake::reads()[4].cells, 18, 3, 76).find("Psat = 100.000000 psia"),
+              std::string::npos);
+}
+
+TEST_F(Driver, RangeTestsAtTheirBounds) {
+    const struct {
+        int tabletype, unitsys;
+        const char *entry;
+        bool accepted;
+    } cases[] = {
+        {1, 2, "3200", true},       {1, 2, "0.089", true},      {1, 2, "0.0887", true},
+        {1, 2, "0.0886", false},    {1, 2, "3201", false},      {1, 2, "-5", false},
+        {1, 1, "0.611", true},      {1, 1, "22070", true},      {1, 1, "0.6109999", false},
+        {1, 1, "22070.000001", false}, {1, 1, "1e999", false},  {1, 1, "-1e-3", false},
+        {2, 1, "0.01", false},      {2, 1, "0.02", true},       {2, 1, "374.14", true},
+        {2, 1, "374.1400001", false}, {2, 1, "-40", false},
+        {2, 2, "32", false},        {2, 2, "32.02", true},      {2, 2, "705.452", true},
+        {2, 2, "705.4520001", false}, {2, 2, "212", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (c.tabletype == 1 ? " pressure" : " temperature") +
+                     (c.unitsys == 1 ? " SI" : " British"));
+        fake::reset();
+        discardwait();
+        select(c.tabletype, c.unitsys);
+        fake::type(c.entry);
+        fake::type("\r\r0\r");
+        if (c.accepted) {
+            EXPECT_NO_THROW(lookups());
+            EXPECT_EQ(resultsscreens(), 1);
+            EXPECT_EQ(fake::keysleft(), 0u);
+        } else {
+            try {
+                lookups();
+                ADD_FAILURE() << "accepted";
+            } catch (const refused &r) {
+                EXPECT_EQ(r.message, c.tabletype == 1 ? pressuremessage : temperaturemessage);
+            }
+            EXPECT_EQ(resultsscreens(), 0);
+            EXPECT_EQ(fake::keysleft(), 3u);  // never asked again
+        }
+    }
+}
+
+TEST_F(Driver, ExactBoundsInLibraryUnits) {
+    // The entries above that sit exactly on a bound convert to it.
+    EXPECT_EQ(entrympa(0.611, 1), 0.000611);
+    EXPECT_EQ(entrympa(22070, 1), 22.07);
+    EXPECT_EQ(entrykelvin(374.14, 1), 647.29);
+    EXPECT_EQ(entrykelvin(705.452, 2), 647.29);
+    EXPECT_EQ(entrykelvin(32, 2), 273.15);
+    EXPECT_LT(entrykelvin(0.01, 1), 273.16);
+}
+
+TEST_F(Driver, TheRangeTestUsesTheUnitsInForceAtEnter) {
+    // 3200 typed under psi, then F2: read as 3200 kPa, accepted.
+    fake::type("3200");
+    fake::keys(fake::f2);
+    fake::type("\r\r0\r");
+    lookups();
+    ASSERT_EQ(resultsscreens(), 1);
+    EXPECT_EQ(steam::pmpa, 3.2 / steam::psi2mpa_value);  // left in psia
+}
+
+TEST_F(Driver, EntriesThatEndTheProgram) {
+    const char *entries[] = {"0", "0.0", "-0", "", "   ", "abc", "+", ".", "0e5", "1e-999"};
+    for (const char *entry : entries) {
+        SCOPED_TRACE(std::string("\"") + entry + "\"");
+        fake::reset();
+        steam::pmpa = 1.5;
+        steam::tkelvin = 400;
+        fake::type(entry);
+        fake::type("\r");
+        EXPECT_NO_THROW(lookups());
+        EXPECT_EQ(resultsscreens(), 0);
+        EXPECT_EQ(fake::reads().size(), std::string(entry).size() + 1);
+        EXPECT_EQ(steam::pmpa, 1.5);  // kept from before
+        EXPECT_EQ(steam::tkelvin, 400);
+        // The entry field was blanked: 40 blanks from (37, 9), over the hint.
+        EXPECT_EQ(fake::text(9, 37, 40), std::string(40, ' '));
+        EXPECT_EQ(cellat(60, 9).attr, 23);  // blanks keep the cells' colours
+        EXPECT_EQ(fake::text(9, 77, 3), "  \xBA");
+        EXPECT_EQ(cursorcolumn(), 37);
+        EXPECT_EQ(cursorrow(), 9);
+    }
+}
+
+TEST_F(Driver, SettingsLastAcrossLookups) {
+    select(2, 1);
+    fake::type("100\r\r");  // 100 °C
+    fake::type("0\r");
+    lookups();
+    ASSERT_EQ(resultsscreens(), 1);
+    const fake::keyread &second = fake::reads().back();
+    EXPECT_EQ(fake::text(second.cells, 4, 25, 18), "Temperature Table ");
+    EXPECT_EQ(fake::text(second.cells, 4, 50, 21), "International system ");
+    EXPECT_EQ(fake::text(second.cells, 9, 10, 27), "Enter temperature (\xF8" "C) ==> ");
+    // The results are gone from the redrawn screen.
+    EXPECT_EQ(fake::text(second.cells, 13, 3, 10), std::string(10, ' '));
+}
+
+TEST_F(Driver, CharactersLeftAtTheWaitPassLaterResultsScreens) {
+    // Two characters and Enter at the first wait; the second and third
+    // lookups pass without a key; the fourth waits.
+    fake::type("100\rxy\r");
+    fake::type("200\r");
+    fake::type("300\r");
+    fake::type("400\r\r");
+    fake::type("0\r");
+    lookups();
+    EXPECT_EQ(fake::keysleft(), 0u);
+    EXPECT_EQ(resultsscreens(), 2);  // only two waits read keys
+    EXPECT_EQ(fake::reads().size(), 4u * 4 + 2 + 3 + 1);
+    EXPECT_EQ(steam::pmpa, 400 * steam::psi2mpa_value / steam::psi2mpa_value);
+}
+
+TEST_F(Driver, FullProgramEndsOnALightGreyScreen) {
+    fake::type("14.7\r\r0\r");
+    EXPECT_EQ(steamtable(), 0);
+    EXPECT_EQ(fake::starts(), 1);
+    EXPECT_EQ(fake::ends(), 1);
+    for (int row = 0; row < screenrows; ++row)
+        for (int column = 0; column < screencolumns; ++column) {
+            EXPECT_EQ(cellat(column, row).ch, ' ');
+            EXPECT_EQ(cellat(column, row).attr, 7);
+        }
+    EXPECT_EQ(cursorcolumn(), 0);
+    EXPECT_EQ(cursorrow(), 0);
+}
+
+TEST_F(Driver, LibraryTextGoesIntoTheGridWhileTheProgramRuns) {
+    // Library text written while the terminal is still held lands in the
+    // grid at the cursor, in code page 437; afterwards it goes to standard
+    // output again.
+    fake::type("0\r");
+    fake::onend = [] { steam::print("Presi\xC3\xB3n %lf", {1.5}); };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(steamtable(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(fake::text(0, 0, 17), "Presi\xA2n 1.500000 ");
+    testing::internal::CaptureStdout();
+    steam::write("after");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "after");
+}
+
+TEST_F(Driver, NoTerminalMeansStatus2AndNoKeyRead) {
+    fake::reset(false);
+    fake::type("0\r");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(steamtable(), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no terminal in this test\n");
+    EXPECT_EQ(fake::reads().size(), 0u);
+    EXPECT_EQ(fake::ends(), 0);
+}
+
+TEST(DriverDeathTest, OutOfRangeEndsWithTheMessageOnScreenThenOnStandardOutput) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [] {
+        fake::reset();
+        discardwait();
+        fake::keys(fake::f1);
+        fake::keys(fake::f2);
+        fake::type("0.01\r");
+        // What the screen shows when it is presented for the last time,
+        // and that the terminal is given back before the message is printed.
+        fake::onpresent = [] {
+            std::fprintf(stderr, "[%s]\n[%s]\n", fake::text(11, 0, 51).c_str(),
+                         fake::text(12, 0, 24).c_str());
+            std::fprintf(stderr, "cursor %d %d\n", cursorcolumn(), cursorrow());
+        };
+        fake::onend = [] { std::fprintf(stderr, "terminal given back\n"); };
+        std::fflush(stdout);
+        dup2(2, 1);  // standard output into what the test reads
+        steamtable();
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+                "\\[ Temperature out of range: 273.16 < T < 647.29 \xF8K  \\]\n"
+                "\\[\\.\\.\\.exiting to system\\.\\.\\. \\]\n"
+                "cursor 0 13\n"
+                "terminal given back\n"
+                "Temperature out of range: 273.16 < T < 647.29 °K\n"
+                "\\.\\.\\.exiting to system\\.\\.\\.\n$");
+}

@@ -22,9 +22,15 @@ bool terminalstart(std::string &why) {
     return startanswer;
 }
 
-void terminalend() { ++endcount; }
+void terminalend() {
+    ++endcount;
+    if (fake::onend) fake::onend();
+}
 
-void present() { ++presentcount; }
+void present() {
+    ++presentcount;
+    if (fake::onpresent) fake::onpresent();
+}
 
 int readkey() {
     log.push_back({fake::snapshot(), cursorcolumn(), cursorrow()});
@@ -38,11 +44,16 @@ int readkey() {
 
 namespace fake {
 
+std::function<void()> onpresent;
+std::function<void()> onend;
+
 void reset(bool startworks) {
     script.clear();
     log.clear();
     startanswer = startworks;
     presentcount = endcount = startcount = 0;
+    onpresent = nullptr;
+    onend = nullptr;
 }
 
 void keys(std::initializer_list<int> codes) { script.insert(script.end(), codes); }

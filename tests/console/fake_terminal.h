@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -33,7 +34,11 @@ inline constexpr int enter = 13;
 inline constexpr int backspace = 8;
 inline constexpr int ctrld = 4;
 
-// Clears the script, the record and the counters, and sets terminalstart's
+// Called from present() and terminalend() when set.
+extern std::function<void()> onpresent;
+extern std::function<void()> onend;
+
+// Clears the script, the record, the hooks and the counters, and sets terminalstart's
 // answer.
 void reset(bool startworks = true);
 // Appends keys, or each character of text as one key, to the script.

@@ -1,0 +1,658 @@
+// Runs the steamcalc program and checks its output, exit status and messages
+// against the library routines and the console's results values.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "steam.h"
+#include "units.h"
+
+extern char **environ;
+
+namespace {
+
+using json = nlohmann::json;
+using args = std::vector<std::string>;
+
+struct result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs steamcalc with a, standard output going to stdoutpath when given.
+result run(const args &a, const char *stdoutpath = nullptr) {
+    char outname[] = "/tmp/steamcalc_test_out_XXXXXX";
+    char errname[] = "/tmp/steamcalc_test_err_XXXXXX";
+    const int outfd = stdoutpath ? open(stdoutpath, O_WRONLY) : mkstemp(outname);
+    const int errfd = mkstemp(errname);
+    EXPECT_GE(outfd, 0);
+    EXPECT_GE(errfd, 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outfd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errfd, 2);
+    std::vector<char *> argv{const_cast<char *>(STEAMCALC)};
+    for (const auto &s : a) argv.push_back(const_cast<char *>(s.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    result r;
+    if (posix_spawn(&pid, STEAMCALC, &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(outfd);
+    close(errfd);
+    if (!stdoutpath) {
+        r.out = slurp(outname);
+        unlink(outname);
+    }
+    r.err = slurp(errname);
+    unlink(errname);
+    return r;
+}
+
+std::string joined(const args &a) {
+    std::string s;
+    for (const auto &w : a) s += w + " ";
+    return s;
+}
+
+std::vector<std::string> split(const std::string &text, char sep) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, sep)) parts.push_back(part);
+    return parts;
+}
+
+// The numbers of a report: the text after each '=' up to the next blank.
+std::vector<std::string> reportnumbers(const std::string &text) {
+    std::vector<std::string> numbers;
+    for (std::size_t at = text.find('='); at != std::string::npos; at = text.find('=', at + 1)) {
+        std::size_t from = text.find_first_not_of(' ', at + 1);
+        numbers.push_back(text.substr(from, text.find_first_of(" \n:", from) - from));
+    }
+    return numbers;
+}
+
+// The library's text of one report, collected through its writer.
+std::string librarytext;
+template <typename F>
+std::string capture(F report) {
+    librarytext.clear();
+    steam::setwriter([](std::string_view t) { librarytext.append(t); });
+    report();
+    steam::setwriter(nullptr);
+    return librarytext;
+}
+
+// A report written by the library, as steamcalc prints it: one line each.
+std::string aslines(const std::string &text) { return text.substr(1) + "\n"; }
+
+std::string lf(double v) { return steam::format("%lf", {v}); }
+
+// ---------------------------------------------------------------------------
+// sat
+
+const std::vector<std::string> internationalfields = {
+    "Tsat_C",    "Psat_kPa", "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3", "hf_kJ_kg",
+    "hfg_kJ_kg", "hg_kJ_kg", "sf_kJ_kgK", "sfg_kJ_kgK", "sg_kJ_kgK"};
+const std::vector<std::string> britishfields = {
+    "Tsat_F",     "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3", "hf_BTU_lb",
+    "hfg_BTU_lb", "hg_BTU_lb", "sf_BTU_lbR", "sfg_BTU_lbR", "sg_BTU_lbR"};
+
+std::vector<double> blockvalues(const console::satblock &b) {
+    return {b.t, b.p, b.rf, b.rfg, b.rg, b.hf, b.hfg, b.hg, b.sf, b.sfg, b.sg};
+}
+
+struct satcase {
+    args a;
+    double pmpa;     // the saturation state it must give: a pressure entry,
+    double tkelvin;  // or 0 for the one not typed
+};
+
+void PrintTo(const satcase &c, std::ostream *os) { *os << joined(c.a); }
+
+// The saturation state the console computes for a case.
+void state(const satcase &c, double &tk, double &pm) {
+    pm = c.pmpa ? c.pmpa : steam::calcpsat(c.tkelvin);
+    tk = c.tkelvin ? c.tkelvin : steam::calctsat(c.pmpa);
+}
+
+const std::vector<satcase> satcases = {
+    {{"-p", "100psi"}, 100 * steam::psi2mpa_value, 0},
+    {{"-p", "100psia"}, 100 * steam::psi2mpa_value, 0},
+    {{"-p", "100", "-u", "british"}, 100 * steam::psi2mpa_value, 0},
+    {{"-p", "100"}, 100 / 1000.0, 0},
+    {{"-p", "100kPa"}, 100 / 1000.0, 0},
+    {{"--pressure", "100 kPa"}, 100 / 1000.0, 0},
+    {{"--pressure=+1e2kPa"}, 100 / 1000.0, 0},
+    {{"-p", "0.25MPa"}, 0.25, 0},
+    {{"-p", "2.5bar"}, 2.5 / 10, 0},
+    {{"-p", "0.611kPa"}, 0.611 / 1000, 0},  // both bounds are accepted
+    {{"-p", "22.07MPa"}, 22.07, 0},
+    {{"-p", "3200psi"}, 3200 * steam::psi2mpa_value, 0},
+    {{"-p", "12.33MPa"}, 12.33, 0},
+    {{"-t", "100"}, 0, 100 + 273.15},
+    {{"-t", "100C"}, 0, 100 + 273.15},
+    {{"-t", "100°C"}, 0, 100 + 273.15},
+    {{"--temperature", "50.5F"}, 0, ((50.5 - 32) * 5) / 9 + 273.15},
+    {{"-t", "212F"}, 0, ((212.0 - 32) * 5) / 9 + 273.15},
+    {{"-t", "212°F"}, 0, ((212.0 - 32) * 5) / 9 + 273.15},
+    {{"-t", "212", "-u", "british"}, 0, ((212.0 - 32) * 5) / 9 + 273.15},
+    {{"-t", "373.15K"}, 0, 373.15},
+    {{"-t", "273.16K"}, 0, 273.16},
+    {{"-t", "647.29K"}, 0, 647.29},
+};
+
+class Sat : public ::testing::TestWithParam<satcase> {};
+
+TEST_P(Sat, TextIsTheConsoleResultLines) {
+    double tk, pm;
+    state(GetParam(), tk, pm);
+    args a{"sat"};
+    a.insert(a.end(), GetParam().a.begin(), GetParam().a.end());
+    const result r = run(a);
+    const console::satresult s = console::computesat(tk, pm);
+    std::string expected;
+    for (const auto &line : console::internationallines(s.international)) expected += line + "\n";
+    expected += "\n";
+    for (const auto &line : console::britishlines(s.british)) expected += line + "\n";
+    EXPECT_EQ(r.status, 0) << joined(a) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected) << joined(a);
+}
+
+TEST_P(Sat, JsonAndCsvCarryEveryValueAtFullPrecision) {
+    double tk, pm;
+    state(GetParam(), tk, pm);
+    const console::satresult s = console::computesat(tk, pm);
+    std::vector<std::string> names{"T_K", "P_MPa"};
+    std::vector<double> values{tk, pm};
+    for (const auto &[fields, block] :
+         {std::pair{internationalfields, s.international}, std::pair{britishfields, s.british}}) {
+        names.insert(names.end(), fields.begin(), fields.end());
+        for (double v : blockvalues(block)) values.push_back(v);
+    }
+
+    args a{"sat"};
+    a.insert(a.end(), GetParam().a.begin(), GetParam().a.end());
+    a.insert(a.end(), {"--format", "json"});
+    const result j = run(a);
+    ASSERT_EQ(j.status, 0) << j.err;
+    const json doc = json::parse(j.out);
+    EXPECT_EQ(doc["T_K"].get<double>(), tk);
+    EXPECT_EQ(doc["P_MPa"].get<double>(), pm);
+    for (std::size_t i = 0; i < 11; ++i) {
+        EXPECT_EQ(doc["international"][internationalfields[i]].get<double>(), values[2 + i])
+            << internationalfields[i];
+        EXPECT_EQ(doc["british"][britishfields[i]].get<double>(), values[13 + i])
+            << britishfields[i];
+    }
+
+    a.back() = "csv";
+    const result c = run(a);
+    ASSERT_EQ(c.status, 0) << c.err;
+    const auto lines = split(c.out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(split(lines[0], ','), names);
+    const auto cells = split(lines[1], ',');
+    ASSERT_EQ(cells.size(), values.size());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(std::strtod(cells[i].c_str(), nullptr), values[i]) << names[i];
+}
+
+// Test names from the arguments: "3_p_100_u_british".
+std::string casename(const ::testing::TestParamInfo<satcase> &info) {
+    std::string name = std::to_string(info.index);
+    for (const auto &w : info.param.a) {
+        name += '_';
+        for (char ch : w)
+            if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steamcalc, Sat, ::testing::ValuesIn(satcases), casename);
+
+TEST(SatValues, OneLookupOfTheConsole) {
+    // 100 psi: about 438 K; 100 kPa prints a Psat of exactly 100.
+    const json psi = json::parse(run({"sat", "-p", "100psi", "-f", "json"}).out);
+    EXPECT_NEAR(psi["T_K"].get<double>(), 437.5, 0.1);
+    EXPECT_DOUBLE_EQ(psi["british"]["Psat_psia"].get<double>(), 100.0);
+    const result kpa = run({"sat", "-p", "100"});
+    EXPECT_NE(kpa.out.find("Psat = 100.000000 kPa"), std::string::npos) << kpa.out;
+    EXPECT_NE(kpa.out.find("Tsat = 99.72"), std::string::npos) << kpa.out;
+}
+
+// ---------------------------------------------------------------------------
+// table
+
+TEST(Table, JsonRowsAreTheSatStatesFromFromToTo) {
+    const result r = run({"table", "-p", "100:1000:100kPa", "-f", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json rows = json::parse(r.out);
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front(), json::parse(run({"sat", "-p", "100kPa", "-f", "json"}).out));
+    EXPECT_EQ(rows.back(), json::parse(run({"sat", "-p", "1000kPa", "-f", "json"}).out));
+}
+
+struct rowcase {
+    args a;
+    std::vector<double> values;  // the typed value of each row, in its unit
+};
+
+// Row i is FROM + i * STEP; TO ends the table when reached within rounding.
+TEST(Table, RowsFollowFromPlusIStep) {
+    const std::vector<rowcase> cases = {
+        {{"-t", "10:10.5:0.1C"},
+         {10, 10.1, 10.2, 10.3, 10.4, 10.5}},         // 10.3, not 10.299999999999999
+        {{"-p", "0.1:0.3:0.1bar"}, {0.1, 0.2, 0.3}},  // the last is 0.3 itself
+        {{"-p", "100:950:300"}, {100, 400, 700}},     // TO not reached
+        {{"-t", "100:50:-25C"}, {100, 75, 50}},       // a falling table
+        {{"-t", "60:60:5C"}, {60}},
+    };
+    for (const auto &c : cases) {
+        args a{"table"};
+        a.insert(a.end(), c.a.begin(), c.a.end());
+        a.insert(a.end(), {"-f", "json"});
+        const result r = run(a);
+        ASSERT_EQ(r.status, 0) << joined(a) << r.err;
+        const json rows = json::parse(r.out);
+        ASSERT_EQ(rows.size(), c.values.size()) << joined(a);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double v = c.values[i];
+            if (c.a[0] == "-t")
+                EXPECT_EQ(rows[i]["T_K"].get<double>(), v + 273.15) << joined(a) << " row " << i;
+            else
+                EXPECT_EQ(rows[i]["P_MPa"].get<double>(),
+                          c.a[1].ends_with("bar") ? v / 10 : v / 1000)
+                    << joined(a) << " row " << i;
+        }
+    }
+}
+
+TEST(Table, TextHasAlignedColumnsWithNamesAndUnits) {
+    const result r = run({"table", "-p", "100:1000:100kPa"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 12u);
+    auto words = [](const std::string &line) {
+        std::vector<std::string> w;
+        std::istringstream in(line);
+        for (std::string s; in >> s;) w.push_back(s);
+        return w;
+    };
+    EXPECT_EQ(words(lines[0]), (std::vector<std::string>{"Psat", "Tsat", "rf", "rfg", "rg", "hf",
+                                                         "hfg", "hg", "sf", "sfg", "sg"}));
+    EXPECT_EQ(words(lines[1]), (std::vector<std::string>{"(kPa)", "(°C)", "(kg/m3)", "(kg/m3)",
+                                                         "(kg/m3)", "(kJ/kg)", "(kJ/kg)", "(kJ/kg)",
+                                                         "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"}));
+    for (const auto &[line, pm] : {std::pair{lines[2], 0.1}, std::pair{lines[11], 1.0}}) {
+        const auto b = console::computesat(steam::calctsat(pm), pm).international;
+        EXPECT_EQ(words(line), (std::vector<std::string>{lf(b.p), lf(b.t), lf(b.rf), lf(b.rfg),
+                                                         lf(b.rg), lf(b.hf), lf(b.hfg), lf(b.hg),
+                                                         lf(b.sf), lf(b.sfg), lf(b.sg)}));
+    }
+    // Right-aligned: every line ends in the same column (° is one column).
+    auto width = [](const std::string &s) {
+        return std::count_if(s.begin(), s.end(), [](char ch) { return (ch & 0xC0) != 0x80; });
+    };
+    for (const auto &line : lines) EXPECT_EQ(width(line), width(lines[0])) << line;
+}
+
+TEST(Table, CsvColumnsFollowUnits) {
+    const result r = run({"table", "-t", "50:250:50", "-u", "british", "-f", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = split(r.out, '\n');
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(split(lines[0], ','), britishfields);
+    for (const auto &[line, f] : {std::pair{lines[1], 50.0}, std::pair{lines[5], 250.0}}) {
+        const double tk = ((f - 32) * 5) / 9 + 273.15;
+        const auto expected = blockvalues(console::computesat(tk, steam::calcpsat(tk)).british);
+        const auto cells = split(line, ',');
+        ASSERT_EQ(cells.size(), 11u);
+        for (std::size_t i = 0; i < 11; ++i)
+            EXPECT_EQ(std::strtod(cells[i].c_str(), nullptr), expected[i]) << britishfields[i];
+    }
+    // A pressure table puts the pressure first.
+    const result p = run({"table", "-p", "1:2:1MPa", "-f", "csv"});
+    EXPECT_EQ(split(p.out, '\n')[0],
+              "Psat_kPa,Tsat_C,rf_kg_m3,rfg_kg_m3,rg_kg_m3,hf_kJ_kg,hfg_kJ_kg,hg_kJ_kg,sf_kJ_kgK,"
+              "sfg_kJ_kgK,sg_kJ_kgK");
+}
+
+// ---------------------------------------------------------------------------
+// superheated
+
+TEST(Superheated, TemperatureGivesVolumeEnthalpyEntropyInBothSystems) {
+    const double p = 1, t = 300 + 273.15;
+    const double v = steam::calcv(p, t), h = steam::calch(p, t), s = steam::calcs(p, t);
+    const double pb = p / steam::psi2mpa, tf = (t - 273.15) * 9.0 / 5.0 + 32.0;
+    const double vb = v * steam::m3kg2ft3lb, hb = h * steam::kj2btu,
+                 sb = s * steam::kj2btu * 5.0 / 9.0;
+
+    const result j = run({"superheated", "-p", "1MPa", "-t", "300C", "-f", "json"});
+    ASSERT_EQ(j.status, 0) << j.err;
+    const json expected = {
+        {"P_MPa", p},
+        {"T_K", t},
+        {"v_m3_kg", v},
+        {"h_kJ_kg", h},
+        {"s_kJ_kgK", s},
+        {"british",
+         {{"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}}}};
+    EXPECT_EQ(json::parse(j.out), expected);
+
+    const result c = run({"superheated", "-p", "1MPa", "-t", "300C", "-f", "csv"});
+    EXPECT_EQ(split(c.out, '\n')[0],
+              "P_MPa,T_K,v_m3_kg,h_kJ_kg,s_kJ_kgK,P_psia,T_F,v_ft3_lb,h_BTU_lb,s_BTU_lbR");
+
+    const result text = run({"superheated", "-p", "1MPa", "-t", "300C"});
+    EXPECT_EQ(text.out,
+              "P = 1.000000 MPa   T = 573.150000 K\n"
+              "Volume    (m3/kg)    v=" +
+                  lf(v) +
+                  "\n"
+                  "Enthalpy  (kJ/kg)    h=" +
+                  lf(h) +
+                  "\n"
+                  "Entropy   (kJ/kg°K)  s=" +
+                  lf(s) +
+                  "\n"
+                  "\n"
+                  "P = " +
+                  lf(pb) +
+                  " psia   T = 572.000000 °F\n"
+                  "Volume    (ft3/lb)   v=" +
+                  lf(vb) +
+                  "\n"
+                  "Enthalpy  (BTU/lb)   h=" +
+                  lf(hb) +
+                  "\n"
+                  "Entropy   (BTU/lb°R) s=" +
+                  lf(sb) + "\n");
+    EXPECT_NEAR(v, 0.258, 0.001);
+}
+
+struct phcase {
+    args a;
+    double p, h;  // MPa, kJ/kg
+};
+
+// The text is the library's report; json and csv carry the same values.
+TEST(Superheated, EnthalpyGivesTheStateReport) {
+    const std::vector<phcase> cases = {
+        {{"-p", "1MPa", "--enthalpy", "3050kJ/kg"}, 1, 3050},
+        {{"-p", "1000", "--enthalpy", "3050"}, 1, 3050},
+        {{"-p", "145.037738psi", "--enthalpy", "1311.264BTU/lb"},
+         145.037738 * steam::psi2mpa_value,
+         1311.264 / steam::kj2btu_value},
+        {{"-p", "1bar", "--enthalpy", "2700"}, 0.1, 2700},
+        {{"-p", "12.33MPa", "--enthalpy", "2800"}, 12.33, 2800},  // across the calctsat seam
+        {{"-p", "22.09MPa", "--enthalpy", "2500"}, 22.09, 2500},
+        {{"-p", "0.0076MPa", "--enthalpy", "2600"}, 0.0076, 2600},
+    };
+    for (const auto &c : cases) {
+        args a{"superheated"};
+        a.insert(a.end(), c.a.begin(), c.a.end());
+        steam::pmpa = c.p;
+        steam::hkjkg = c.h;
+        const std::string report = aslines(capture([&] { steam::phstate(c.p); }));
+        const result text = run(a);
+        EXPECT_EQ(text.status, 0) << joined(a) << text.err;
+        EXPECT_EQ(text.out, report) << joined(a);
+
+        a.insert(a.end(), {"-f", "json"});
+        const result j = run(a);
+        ASSERT_EQ(j.status, 0) << j.err;
+        const json doc = json::parse(j.out);
+        EXPECT_EQ(doc["P_MPa"].get<double>(), c.p);
+        EXPECT_EQ(doc["h_kJ_kg"].get<double>(), c.h);
+        std::vector<std::string> shown;
+        for (const char *f : {"T_F", "P_psia", "r_lb_ft3", "h_BTU_lb", "s_BTU_lbR",
+                              "drdh_lb_ft3_per_BTU_lb", "drdp_lb_ft3_per_psi"})
+            shown.push_back(lf(doc[f].get<double>()));
+        EXPECT_EQ(shown, reportnumbers(report)) << joined(a);
+        EXPECT_LT(doc["drdh_lb_ft3_per_BTU_lb"].get<double>(), 0);
+        EXPECT_GT(doc["drdp_lb_ft3_per_psi"].get<double>(), 0);
+
+        a.back() = "csv";
+        const auto lines = split(run(a).out, '\n');
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0],
+                  "P_MPa,h_kJ_kg,T_K,T_F,P_psia,r_lb_ft3,h_BTU_lb,s_BTU_lbR,"
+                  "drdh_lb_ft3_per_BTU_lb,drdp_lb_ft3_per_psi");
+        EXPECT_EQ(std::strtod(split(lines[1], ',')[2].c_str(), nullptr), doc["T_K"].get<double>());
+    }
+    // The document's example state: 1 MPa and 3050 kJ/kg, about 566 °F.
+    const json doc =
+        json::parse(run({"superheated", "-p", "1MPa", "--enthalpy", "3050", "-f", "json"}).out);
+    EXPECT_NEAR(doc["T_F"].get<double>(), 566.2, 0.1);
+    EXPECT_NEAR(doc["drdh_lb_ft3_per_BTU_lb"].get<double>(), -5.16e-4, 1e-6);
+    EXPECT_NEAR(doc["drdp_lb_ft3_per_psi"].get<double>(), 1.69e-3, 1e-5);
+}
+
+TEST(Superheated, EnthalpyJustInsideTheIntervalIsReported) {
+    const double ts = steam::calctsat(1);
+    for (double h : {steam::calch(1, ts) + 1e-6, steam::calch(1, 3.0 * ts) - 1e-6}) {
+        const result r =
+            run({"superheated", "-p", "1MPa", "--enthalpy", steam::format("%lfkJ/kg", {h})});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.find("For T = "), 0u) << r.out;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// wet
+
+TEST(Wet, TextIsTheLibraryReportAndJsonItsValues) {
+    struct wetcase {
+        args a;
+        double ts, h;  // K, BTU/lb
+    };
+    const std::vector<wetcase> cases = {
+        {{"-t", "400K", "--enthalpy", "800BTU/lb"}, 400, 800},
+        {{"-t", "453K", "--enthalpy", "800", "-u", "british"}, 453, 800},
+        {{"-t", "126.85C", "--enthalpy", "1860.8kJ/kg"},
+         126.85 + 273.15,
+         1860.8 * steam::kj2btu_value},
+        {{"-t", "100", "--enthalpy", "1000"}, 100 + 273.15, 1000 * steam::kj2btu_value},
+    };
+    for (const auto &c : cases) {
+        args a{"wet"};
+        a.insert(a.end(), c.a.begin(), c.a.end());
+        const std::string report = aslines(capture([&] { steam::wetstate(c.ts, c.h); }));
+        const result text = run(a);
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out, report) << joined(a);
+
+        a.insert(a.end(), {"-f", "json"});
+        const json doc = json::parse(run(a).out);
+        std::vector<std::string> shown;
+        for (const char *f :
+             {"ts_K", "h_BTU_lb", "hf_BTU_lb", "hfg_BTU_lb", "vf_ft3_lb", "vfg_ft3_lb", "x1",
+              "v1_ft3_lb", "r1_lb_ft3", "x2", "v2_ft3_lb", "r2_lb_ft3", "dr_lb_ft3"})
+            shown.push_back(lf(doc[f].get<double>()));
+        EXPECT_EQ(shown, reportnumbers(report)) << joined(a);
+        EXPECT_EQ(doc["h_BTU_lb"].get<double>(), c.h);
+
+        a.back() = "csv";
+        EXPECT_EQ(split(run(a).out, '\n')[0],
+                  "ts_K,h_BTU_lb,hf_BTU_lb,hfg_BTU_lb,vf_ft3_lb,vfg_ft3_lb,h1_BTU_lb,x1,v1_ft3_lb,"
+                  "r1_lb_ft3,h2_BTU_lb,x2,v2_ft3_lb,r2_lb_ft3,dr_lb_ft3");
+    }
+    const json doc =
+        json::parse(run({"wet", "-t", "400K", "--enthalpy", "800BTU/lb", "-f", "json"}).out);
+    EXPECT_NEAR(doc["x1"].get<double>(), 0.606, 0.001);
+    EXPECT_NEAR(doc["dr_lb_ft3"].get<double>(), -1.14e-3, 1e-5);
+}
+
+// ---------------------------------------------------------------------------
+// Errors: one line on standard error, nothing on standard output.
+
+struct errorcase {
+    args a;
+    std::string message;  // the whole line after "steamcalc: ", or its start for usage errors
+};
+
+TEST(Errors, UsageErrorsExitTwoPointingToHelp) {
+    const std::vector<errorcase> cases = {
+        {{}, "A subcommand is required (see 'steamcalc --help')"},
+        {{"bogus"}, "unknown command 'bogus' (see 'steamcalc --help')"},
+        {{"sat"}, "give --pressure or --temperature (see 'steamcalc sat --help')"},
+        {{"sat", "-p", "1", "-t", "2"}, "--pressure excludes --temperature"},
+        {{"sat", "-p"}, "--pressure: 1 required TEXT missing"},
+        {{"sat", "-p", "100", "--bogus"}, "The following argument was not expected: --bogus"},
+        {{"sat", "-p", "100", "-f", "xml"}, "--format: xml not in {text,csv,json}"},
+        {{"sat", "-p", "100", "-u", "metric"}, "--units: metric not in {international,british}"},
+        {{"sat", "-p", "12x"}, "--pressure: unknown pressure unit 'x' in '12x'"},
+        {{"sat", "-p", "100kpa"}, "--pressure: unknown pressure unit 'kpa' in '100kpa'"},
+        {{"sat", "-t", "100kPa"}, "--temperature: unknown temperature unit 'kPa' in '100kPa'"},
+        {{"sat", "-p", "abc"}, "--pressure: 'abc' is not a number with a pressure unit"},
+        {{"sat", "-p", "kPa"}, "--pressure: 'kPa' is not a number with a pressure unit"},
+        {{"sat", "-p", "nan"}, "--pressure: 'nan' is not a number"},
+        {{"sat", "-p", "inf"}, "--pressure: 'inf' is not a number"},
+        {{"sat", "-p", "1e999"}, "--pressure: '1e999' is not a number"},
+        {{"sat", "-p", "+-5"}, "--pressure: '+-5' is not a number"},
+        {{"sat", "-p", " 100"}, "--pressure: ' 100' is not a number"},
+        {{"table", "-p", "1:2"}, "--pressure: '1:2' is not FROM:TO:STEP"},
+        {{"table", "-p", "1:2:3:4"}, "--pressure: '1:2:3:4' is not FROM:TO:STEP"},
+        {{"table", "-p", "1:2:0"}, "--pressure: the STEP of '1:2:0' is zero"},
+        {{"table", "-p", "10:1:1"}, "--pressure: the STEP of '10:1:1' leads away from TO"},
+        {{"table", "-p", "1kPa:2MPa:1"},
+         "--pressure: FROM, TO and STEP of '1kPa:2MPa:1' take one unit"},
+        {{"table", "-p", "1:2:1e-8"}, "FROM:TO:STEP gives more than 10000000 rows"},
+        {{"table", "-p", "1:2:x"}, "--pressure: 'x' is not a number with a pressure unit"},
+        {{"superheated", "-p", "1MPa"}, "give --temperature or --enthalpy with --pressure"},
+        {{"superheated", "-t", "300C"}, "--pressure is required"},
+        {{"superheated", "-p", "1MPa", "-t", "300C", "--enthalpy", "3000"},
+         "--temperature excludes --enthalpy"},
+        {{"superheated", "-p", "1MPa", "--enthalpy", "3000kJ"},
+         "--enthalpy: unknown enthalpy unit 'kJ' in '3000kJ'"},
+        {{"wet", "-t", "400K"}, "--enthalpy is required"},
+        {{"wet", "-t", "400K", "--enthalpy", "800BTU"},
+         "--enthalpy: unknown enthalpy unit 'BTU' in '800BTU'"},
+    };
+    for (const auto &c : cases) {
+        const result r = run(c.a);
+        EXPECT_EQ(r.status, 2) << joined(c.a);
+        EXPECT_EQ(r.out, "") << joined(c.a);
+        EXPECT_EQ(r.err.rfind("steamcalc: " + c.message, 0), 0u) << joined(c.a) << "\n" << r.err;
+        const std::string command = c.a.empty() || c.a[0] == "bogus" ? "" : c.a[0] + " ";
+        EXPECT_TRUE(r.err.ends_with(" (see 'steamcalc " + command + "--help')\n")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
+    const double ts = steam::calctsat(1);
+    const std::vector<errorcase> cases = {
+        {{"sat", "-p", "30000"},
+         "pressure 30000.000000 kPa is out of range: accepted from 0.611000 to 22070.000000 kPa"},
+        {{"sat", "-p", "0.6kPa"},
+         "pressure 0.600000 kPa is out of range: accepted from 0.611000 to 22070.000000 kPa"},
+        {{"sat", "-p", "-5", "-u", "british"},
+         "pressure -5.000000 psi is out of range: accepted from 0.088618 to 3200.982872 psi"},
+        {{"sat", "-p", "0"},
+         "pressure 0.000000 kPa is out of range: accepted from 0.611000 to 22070.000000 kPa"},
+        {{"sat", "-p", "221bar"},
+         "pressure 221.000000 bar is out of range: accepted from 0.006110 to 220.700000 bar"},
+        {{"sat", "-p", "22.08MPa"},
+         "pressure 22.080000 MPa is out of range: accepted from 0.000611 to 22.070000 MPa"},
+        // 0.01 °C falls a hair below 273.16 K in double precision.
+        {{"sat", "-t", "0.01C"},
+         "temperature 0.010000 °C is out of range: accepted from 0.010000 to 374.140000 °C"},
+        {{"sat", "-t", "32F"},
+         "temperature 32.000000 °F is out of range: accepted from 32.018000 to 705.452000 °F"},
+        {{"sat", "-t", "647.3K"},
+         "temperature 647.300000 K is out of range: accepted from 273.160000 to 647.290000 K"},
+        {{"table", "-p", "1:30000:1000"},
+         "pressure 23001.000000 kPa (row 24) is out of range: accepted from 0.611000 to "
+         "22070.000000 kPa"},
+        {{"table", "-t", "-10:100:10", "-f", "json"},
+         "temperature -10.000000 °C (row 1) is out of range: accepted from 0.010000 to "
+         "374.140000 °C"},
+        {{"superheated", "-p", "25MPa", "-t", "700K"},
+         "pressure 25.000000 MPa is out of range: accepted from 0.000611 to 22.100000 MPa"},
+        {{"superheated", "-p", "1MPa", "-t", "150C"},
+         "temperature 150.000000 °C is below saturation at that pressure: "
+         "accepted from " +
+             lf(ts - 273.15) + " °C up"},
+        {{"superheated", "-p", "0.005MPa", "--enthalpy", "3000"},
+         "pressure 0.005000 MPa for a state report is out of range: accepted from 0.007506 to "
+         "22.093105 MPa"},
+        {{"superheated", "-p", "22.095MPa", "--enthalpy", "3000"},
+         "pressure 22.095000 MPa for a state report is out of range: accepted from 0.007506 to "
+         "22.093105 MPa"},
+        {{"superheated", "-p", "1MPa", "--enthalpy", "2000", "-f", "json"},
+         "enthalpy 2000.000000 kJ/kg is out of range at that pressure: accepted above " +
+             lf(steam::calch(1, ts)) + " and below " + lf(steam::calch(1, 3.0 * ts)) + " kJ/kg"},
+        {{"superheated", "-p", "1MPa", "--enthalpy", "5000"},
+         "enthalpy 5000.000000 kJ/kg is out of range at that pressure: accepted above " +
+             lf(steam::calch(1, ts)) + " and below " + lf(steam::calch(1, 3.0 * ts)) + " kJ/kg"},
+        {{"superheated", "-p", "1MPa", "--enthalpy", "1000BTU/lb"},
+         "enthalpy 1000.000000 BTU/lb is out of range at that pressure: accepted above " +
+             lf(steam::calch(1, ts) * steam::kj2btu) + " and below " +
+             lf(steam::calch(1, 3.0 * ts) * steam::kj2btu) + " BTU/lb"},
+        {{"wet", "-t", "700K", "--enthalpy", "800"},
+         "temperature 700.000000 K is out of range: accepted from 273.160000 to 647.290000 K"},
+    };
+    for (const auto &c : cases) {
+        const result r = run(c.a);
+        EXPECT_EQ(r.status, 1) << joined(c.a);
+        EXPECT_EQ(r.out, "") << joined(c.a);
+        EXPECT_EQ(r.err, "steamcalc: " + c.message + "\n") << joined(c.a);
+    }
+}
+
+TEST(Errors, AFailedWriteIsNotReportedAsSuccess) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    for (const args &a :
+         {args{"sat", "-p", "100"}, args{"table", "-p", "1:20000:1", "-f", "csv"}}) {
+        const result r = run(a, "/dev/full");
+        EXPECT_EQ(r.status, 1) << joined(a);
+        EXPECT_EQ(r.err.rfind("steamcalc: writing the output failed", 0), 0u) << r.err;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(Help, ProgramAndEachCommandWithExamples) {
+    for (const args &a : {args{"--help"}, args{"sat", "--help"}, args{"table", "--help"},
+                          args{"superheated", "--help"}, args{"wet", "--help"}}) {
+        const result r = run(a);
+        EXPECT_EQ(r.status, 0) << joined(a);
+        EXPECT_EQ(r.err, "");
+        const std::string usage = "Usage: steamcalc" + (a.size() > 1 ? " " + a[0] : "");
+        EXPECT_NE(r.out.find(usage), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("Examples:"), std::string::npos) << joined(a);
+    }
+    const result v = run({"--version"});
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "steamcalc " STEAMCALC_VERSION "\n");
+}
+
+}  // namespace

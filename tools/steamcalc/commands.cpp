@@ -1,0 +1,472 @@
+#include "commands.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "steam.h"
+#include "units.h"
+
+namespace steamcalc {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+void put(std::FILE *out, std::string_view text) { std::fwrite(text.data(), 1, text.size(), out); }
+
+// Shortest text that reads back as the same double.
+void appendnumber(std::string &s, double v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, res.ptr);
+}
+
+void putjson(std::FILE *out, const json &j) { put(out, j.dump(2) + "\n"); }
+
+// Appends the leaf names of j and their values, in order, to a csv header
+// row and a csv row.
+void appendleaves(const json &j, std::string &names, std::string &values) {
+    for (const auto &[name, value] : j.items()) {
+        if (value.is_object()) {
+            appendleaves(value, names, values);
+            continue;
+        }
+        if (!names.empty()) {
+            names += ',';
+            values += ',';
+        }
+        names += name;
+        appendnumber(values, value.get<double>());
+    }
+}
+
+void putcsv(std::FILE *out, const json &j) {
+    std::string names, values;
+    appendleaves(j, names, values);
+    put(out, names + "\n" + values + "\n");
+}
+
+void putrecord(std::FILE *out, format f, const json &j) {
+    if (f == format::json)
+        putjson(out, j);
+    else
+        putcsv(out, j);
+}
+
+// ---------------------------------------------------------------------------
+// Saturation
+
+// The eleven values of a results block, in the order of the result lines.
+std::array<double, 11> blockvalues(const console::satblock &b) {
+    return {b.t, b.p, b.rf, b.rfg, b.rg, b.hf, b.hfg, b.hg, b.sf, b.sfg, b.sg};
+}
+
+constexpr std::array<const char *, 11> internationalfields = {
+    "Tsat_C",    "Psat_kPa", "rf_kg_m3",  "rfg_kg_m3",  "rg_kg_m3", "hf_kJ_kg",
+    "hfg_kJ_kg", "hg_kJ_kg", "sf_kJ_kgK", "sfg_kJ_kgK", "sg_kJ_kgK"};
+constexpr std::array<const char *, 11> britishfields = {
+    "Tsat_F",     "Psat_psia", "rf_lb_ft3",  "rfg_lb_ft3",  "rg_lb_ft3", "hf_BTU_lb",
+    "hfg_BTU_lb", "hg_BTU_lb", "sf_BTU_lbR", "sfg_BTU_lbR", "sg_BTU_lbR"};
+
+// Column heads of a printed table: the quantity, then its unit.
+constexpr std::array<const char *, 11> columnnames = {"Tsat", "Psat", "rf", "rfg", "rg", "hf",
+                                                      "hfg",  "hg",   "sf", "sfg", "sg"};
+constexpr std::array<const char *, 11> internationalunits = {
+    "(°C)",    "(kPa)",   "(kg/m3)",   "(kg/m3)",   "(kg/m3)",  "(kJ/kg)",
+    "(kJ/kg)", "(kJ/kg)", "(kJ/kg°K)", "(kJ/kg°K)", "(kJ/kg°K)"};
+constexpr std::array<const char *, 11> britishunits = {
+    "(°F)",     "(psia)",   "(lb/ft3)",   "(lb/ft3)",   "(lb/ft3)",  "(BTU/lb)",
+    "(BTU/lb)", "(BTU/lb)", "(BTU/lb°R)", "(BTU/lb°R)", "(BTU/lb°R)"};
+
+json blockjson(const console::satblock &b, const std::array<const char *, 11> &fields) {
+    json j;
+    const auto values = blockvalues(b);
+    for (std::size_t i = 0; i < fields.size(); ++i) j[fields[i]] = values[i];
+    return j;
+}
+
+struct satstate {
+    double tkelvin;  // K
+    double pmpa;     // MPa
+};
+
+// The saturation state of an accepted pressure or temperature (library units).
+satstate saturation(double value, kind what) {
+    if (what == kind::pressure) return {steam::calctsat(value), value};
+    return {value, steam::calcpsat(value)};
+}
+
+json satjson(const satstate &s, const console::satresult &r) {
+    json j;
+    j["T_K"] = s.tkelvin;
+    j["P_MPa"] = s.pmpa;
+    j["international"] = blockjson(r.international, internationalfields);
+    j["british"] = blockjson(r.british, britishfields);
+    return j;
+}
+
+[[noreturn]] void refuse(const quantity &q, double lo, double hi, std::string_view where) {
+    outofrange(std::string(kindname(q.in->what)) + " " + shown(q) + std::string(where) +
+               " is out of range: accepted from " + shown(lo, *q.in) + " to " + shown(hi, *q.in) +
+               " " + std::string(q.in->label));
+}
+
+// A saturation pressure or temperature in library units; refused outside the
+// console's accepted range, where names the row of a table.
+double checkedsat(const quantity &q, std::string_view where = "") {
+    const double value = q.library();
+    if (q.in->what == kind::pressure) {
+        if (!console::pressureaccepted(value)) refuse(q, console::pmpamin, console::pmpamax, where);
+    } else if (!console::temperatureaccepted(value)) {
+        refuse(q, console::tkelvinmin, console::tkelvinmax, where);
+    }
+    return value;
+}
+
+// ---------------------------------------------------------------------------
+// Superheated vapour and the reports
+
+// Pressures inside the two ranges of calctsat, MPa.
+constexpr double tsatpmin = 0.000611;
+constexpr double tsatpmax = 22.1;
+
+// The library's text, collected instead of written to standard output.
+std::string librarytext;
+
+// The report's lines as written by the library, each format beginning with a
+// line break: the same lines, each ending with one.
+std::string reportlines() {
+    std::string_view text = librarytext;
+    if (text.starts_with('\n')) text.remove_prefix(1);
+    return std::string(text) + "\n";
+}
+
+// Whether rtbis(hdiff, h, x1, x2, ...) finds a bracket, by the same test.
+bool bracketed(double h, double x1, double x2) {
+    return steam::hdiff(x1, h) * steam::hdiff(x2, h) < 0;
+}
+
+// rtbis on a bracket that has been checked first, so that fatal() is never
+// reached; x in K, h in kJ/kg.
+double solve(double h, double x1, double x2) {
+    if (!bracketed(h, x1, x2))
+        outofrange(
+            "no state report at that pressure and enthalpy: "
+            "a density derivative finds no temperature");
+    return steam::rtbis(steam::hdiff, h, x1, x2, 1e-06);
+}
+
+// The values phstate(p) prints for pmpa = p and hkjkg, computed in its order
+// at full precision.
+struct phvalues {
+    double tk, tf, ppsia, rho, h, s, drdh, drdp;
+};
+
+phvalues phcompute(double p) {
+    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa, steam::pmpa;
+    const double ts = steam::calctsat(p);
+    const double t = solve(hkjkg, ts, 3.0 * ts);
+    const double vb = calcv(p, t) * m3kg2ft3lb;
+    const double h = steam::calch(p, t);
+    const double sb = steam::calcs(p, t) * kj2btu * 5.0 / 9.0;
+    const double tf = (t - 273.15) * 9.0 / 5.0 + 32.0;
+
+    const double rho1 = 1 / (calcv(p, solve(hkjkg - 0.5 / kj2btu, t - 100, t + 100)) * m3kg2ft3lb);
+    const double rho2 = 1 / (calcv(p, solve(hkjkg + 0.5 / kj2btu, t - 100, t + 100)) * m3kg2ft3lb);
+
+    const double p0 = pmpa;
+    pmpa = p0 - 1 * psi2mpa;
+    const double rho3 = 1 / (calcv(pmpa, solve(h, t - 100, t + 100)) * m3kg2ft3lb);
+    pmpa = p0 + 1 * psi2mpa;
+    const double rho4 = 1 / (calcv(pmpa, solve(h, t - 100, t + 100)) * m3kg2ft3lb);
+    pmpa = p0;
+    return {t, tf, p / psi2mpa, 1 / vb, h * kj2btu, sb, rho2 - rho1, (rho4 - rho3) / 2.0};
+}
+
+// The values wetstate(ts, h) prints, computed in its order at full precision.
+struct wetvalues {
+    double hf, hfg, vf, vfg, h1, x1, v1, r1, h2, x2, v2, r2;
+};
+
+wetvalues wetcompute(double ts, double h) {
+    using steam::kj2btu, steam::m3kg2ft3lb;
+    wetvalues w;
+    w.hf = steam::calchf(ts) * kj2btu;
+    w.hfg = steam::calchfg(ts) * kj2btu;
+    w.vf = steam::calcvf(ts) * m3kg2ft3lb;
+    const double vg = steam::calcvg(ts) * m3kg2ft3lb;
+    w.vfg = vg - steam::calcvf(ts) * m3kg2ft3lb;
+    w.h1 = h - 1.0 / kj2btu;
+    w.x1 = (w.h1 - w.hf) / w.hfg;
+    w.v1 = w.x1 * w.vfg + w.vf;
+    w.r1 = 1 / w.v1;
+    w.h2 = h + 1.0 / kj2btu;
+    w.x2 = (w.h2 - w.hf) / w.hfg;
+    w.v2 = w.x2 * w.vfg + w.vf;
+    w.r2 = 1 / w.v2;
+    return w;
+}
+
+[[noreturn]] void fatalhandler(const char *message) {
+    std::fprintf(stderr, "steamcalc: internal error: %s\n", message);
+    std::exit(rangestatus);
+}
+
+}  // namespace
+
+void capturelibrary() {
+    steam::setwriter([](std::string_view text) { librarytext.append(text); });
+    steam::setfatal(fatalhandler);
+}
+
+// ---------------------------------------------------------------------------
+
+void sat(const quantity &value, format f, std::FILE *out) {
+    const satstate s = saturation(checkedsat(value), value.in->what);
+    const console::satresult r = console::computesat(s.tkelvin, s.pmpa);
+    if (f != format::text) return putrecord(out, f, satjson(s, r));
+    std::string text;
+    for (const auto &line : console::internationallines(r.international)) text += line + "\n";
+    text += "\n";
+    for (const auto &line : console::britishlines(r.british)) text += line + "\n";
+    put(out, text);
+}
+
+namespace {
+
+// Rows of a table: how many, and whether the last one is TO itself.
+struct rows {
+    std::size_t count;
+    bool endsatto;
+};
+
+rows rowsof(const steps &s) {
+    const double k = (s.to - s.from) / s.step;  // not negative: readsteps checks the sign
+    if (!(k < maxrows))
+        usage("FROM:TO:STEP gives more than " + std::to_string(std::size_t(maxrows)) + " rows");
+    const double nearest = std::round(k);
+    if (std::fabs(k - nearest) <= 1e-9 * std::max(1.0, nearest))
+        return {static_cast<std::size_t>(nearest) + 1, true};
+    return {static_cast<std::size_t>(std::floor(k)) + 1, false};
+}
+
+// Row i is FROM + i * STEP, each computed afresh; the last is TO when TO is
+// reached to within rounding.
+double rowvalue(const steps &s, const rows &r, std::size_t i) {
+    if (r.endsatto && i + 1 == r.count) return s.to;
+    return s.from + static_cast<double>(i) * s.step;
+}
+
+// Columns of a table in the order of the block, the typed quantity first.
+std::array<std::size_t, 11> columnorder(kind what) {
+    if (what == kind::pressure) return {1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+}
+
+// Columns a UTF-8 text takes on a terminal: one per character.
+std::size_t displaywidth(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void appendcell(std::string &line, std::string_view cell, std::size_t width, bool first) {
+    if (!first) line += "  ";
+    line.append(width - displaywidth(cell), ' ');
+    line += cell;
+}
+
+// Writes text once it has grown large, and at the end.
+void flushpart(std::FILE *out, std::string &text, bool last) {
+    if (last || text.size() >= (1 << 16)) {
+        put(out, text);
+        text.clear();
+    }
+}
+
+}  // namespace
+
+void table(const steps &s, int unitsys, format f, std::FILE *out) {
+    const rows r = rowsof(s);
+    for (std::size_t i = 0; i < r.count; ++i)
+        checkedsat({rowvalue(s, r, i), s.in}, " (row " + std::to_string(i + 1) + ")");
+    const kind what = s.in->what;
+    const bool international = unitsys == console::international;
+    const auto order = columnorder(what);
+    satstate state;
+    // The results of row i, its saturation state left in state.
+    auto compute = [&](std::size_t i) {
+        state = saturation(quantity{rowvalue(s, r, i), s.in}.library(), what);
+        return console::computesat(state.tkelvin, state.pmpa);
+    };
+    auto values = [&](const console::satresult &res) {
+        return blockvalues(international ? res.international : res.british);
+    };
+    std::string text;
+
+    if (f == format::json) {
+        text = "[\n";
+        for (std::size_t i = 0; i < r.count; ++i) {
+            const auto res = compute(i);
+            text += (i ? ",\n  " : "  ") + satjson(state, res).dump();
+            flushpart(out, text, false);
+        }
+        text += "\n]\n";
+    } else if (f == format::csv) {
+        const auto &fields = international ? internationalfields : britishfields;
+        for (std::size_t c = 0; c < order.size(); ++c) (text += c ? "," : "") += fields[order[c]];
+        text += '\n';
+        for (std::size_t i = 0; i < r.count; ++i) {
+            const auto v = values(compute(i));
+            for (std::size_t c = 0; c < order.size(); ++c) {
+                if (c) text += ',';
+                appendnumber(text, v[order[c]]);
+            }
+            text += '\n';
+            flushpart(out, text, false);
+        }
+    } else {
+        // Two passes over the rows: the widths of the columns, then the table.
+        const auto &units = international ? internationalunits : britishunits;
+        std::array<std::size_t, 11> width;
+        for (std::size_t c = 0; c < width.size(); ++c)
+            width[c] = std::max(displaywidth(columnnames[c]), displaywidth(units[c]));
+        for (std::size_t i = 0; i < r.count; ++i) {
+            const auto v = values(compute(i));
+            for (std::size_t c = 0; c < width.size(); ++c)
+                width[c] = std::max(width[c], steam::format("%lf", {v[c]}).size());
+        }
+        for (const auto &heads : {columnnames, units}) {
+            for (std::size_t c = 0; c < order.size(); ++c)
+                appendcell(text, heads[order[c]], width[order[c]], c == 0);
+            text += '\n';
+        }
+        for (std::size_t i = 0; i < r.count; ++i) {
+            const auto v = values(compute(i));
+            for (std::size_t c = 0; c < order.size(); ++c)
+                appendcell(text, steam::format("%lf", {v[order[c]]}), width[order[c]], c == 0);
+            text += '\n';
+            flushpart(out, text, false);
+        }
+    }
+    flushpart(out, text, true);
+}
+
+void superheatedtemperature(const quantity &p, const quantity &t, format f, std::FILE *out) {
+    using steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa;
+    const double pm = p.library();
+    if (!(pm >= tsatpmin && pm <= tsatpmax)) refuse(p, tsatpmin, tsatpmax, "");
+    const double ts = steam::calctsat(pm);
+    const double tk = t.library();
+    if (!(tk >= ts))
+        outofrange("temperature " + shown(t) + " is below saturation at that pressure: " +
+                   "accepted from " + shown(ts, *t.in) + " " + std::string(t.in->label) + " up");
+    const double v = steam::calcv(pm, tk);
+    const double h = steam::calch(pm, tk);
+    const double s = steam::calcs(pm, tk);
+    const double pb = pm / psi2mpa;
+    const double tf = (tk - 273.15) * 9.0 / 5.0 + 32.0;
+    const double vb = v * m3kg2ft3lb;
+    const double hb = h * kj2btu;
+    const double sb = s * kj2btu * 5.0 / 9.0;
+    if (f == format::text) {
+        std::string text;
+        auto line = [&](const char *fmt, std::initializer_list<double> values) {
+            text += steam::format(fmt, values) + "\n";
+        };
+        line("P = %lf MPa   T = %lf K", {pm, tk});
+        line("Volume    (m3/kg)    v=%lf", {v});
+        line("Enthalpy  (kJ/kg)    h=%lf", {h});
+        line("Entropy   (kJ/kg°K)  s=%lf", {s});
+        text += "\n";
+        line("P = %lf psia   T = %lf °F", {pb, tf});
+        line("Volume    (ft3/lb)   v=%lf", {vb});
+        line("Enthalpy  (BTU/lb)   h=%lf", {hb});
+        line("Entropy   (BTU/lb°R) s=%lf", {sb});
+        put(out, text);
+        return;
+    }
+    json j;
+    j["P_MPa"] = pm;
+    j["T_K"] = tk;
+    j["v_m3_kg"] = v;
+    j["h_kJ_kg"] = h;
+    j["s_kJ_kgK"] = s;
+    j["british"] = {
+        {"P_psia", pb}, {"T_F", tf}, {"v_ft3_lb", vb}, {"h_BTU_lb", hb}, {"s_BTU_lbR", sb}};
+    putrecord(out, f, j);
+}
+
+void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FILE *out) {
+    using steam::psi2mpa;
+    // The pressure derivative of the report works one psi either side.
+    const double lo = tsatpmin + 1 * psi2mpa, hi = tsatpmax - 1 * psi2mpa;
+    const double pm = p.library();
+    if (!(pm - 1 * psi2mpa >= tsatpmin && pm + 1 * psi2mpa <= tsatpmax))
+        refuse(p, lo, hi, " for a state report");
+    const double hk = valuein(h, defaultunit(kind::enthalpy, console::international));
+    steam::pmpa = pm;
+    steam::hkjkg = hk;
+    const double ts = steam::calctsat(pm);
+    if (!bracketed(hk, ts, 3.0 * ts))
+        outofrange("enthalpy " + shown(h) + " is out of range at that pressure: accepted above " +
+                   shown(steam::calch(pm, ts), *h.in) + " and below " +
+                   shown(steam::calch(pm, 3.0 * ts), *h.in) + " " + std::string(h.in->label));
+    const phvalues v = phcompute(pm);
+    if (f == format::text) {
+        librarytext.clear();
+        steam::pmpa = pm;
+        steam::phstate(pm);
+        put(out, reportlines());
+        return;
+    }
+    json j;
+    j["P_MPa"] = pm;
+    j["h_kJ_kg"] = hk;
+    j["T_K"] = v.tk;
+    j["T_F"] = v.tf;
+    j["P_psia"] = v.ppsia;
+    j["r_lb_ft3"] = v.rho;
+    j["h_BTU_lb"] = v.h;
+    j["s_BTU_lbR"] = v.s;
+    j["drdh_lb_ft3_per_BTU_lb"] = v.drdh;
+    j["drdp_lb_ft3_per_psi"] = v.drdp;
+    putrecord(out, f, j);
+}
+
+void wet(const quantity &t, const quantity &h, format f, std::FILE *out) {
+    const double ts = checkedsat(t);
+    const double hb = valuein(h, defaultunit(kind::enthalpy, console::british));
+    if (f == format::text) {
+        librarytext.clear();
+        steam::wetstate(ts, hb);
+        put(out, reportlines());
+        return;
+    }
+    const wetvalues w = wetcompute(ts, hb);
+    json j;
+    j["ts_K"] = ts;
+    j["h_BTU_lb"] = hb;
+    j["hf_BTU_lb"] = w.hf;
+    j["hfg_BTU_lb"] = w.hfg;
+    j["vf_ft3_lb"] = w.vf;
+    j["vfg_ft3_lb"] = w.vfg;
+    j["h1_BTU_lb"] = w.h1;
+    j["x1"] = w.x1;
+    j["v1_ft3_lb"] = w.v1;
+    j["r1_lb_ft3"] = w.r1;
+    j["h2_BTU_lb"] = w.h2;
+    j["x2"] = w.x2;
+    j["v2_ft3_lb"] = w.v2;
+    j["r2_lb_ft3"] = w.r2;
+    j["dr_lb_ft3"] = w.r2 - w.r1;
+    putrecord(out, f, j);
+}
+
+}  // namespace steamcalc

@@ -1,0 +1,40 @@
+// The commands of steamcalc. Each checks every value first (calling usage()
+// or outofrange(), with nothing written) and then writes its result to out.
+#pragma once
+
+#include <cstdio>
+
+#include "quantity.h"
+
+namespace steamcalc {
+
+enum class format { text, csv, json };
+
+// Collects the library's text (its reports and range messages) instead of
+// letting it reach standard output, and makes a fatal error of the library
+// end the program with a message on standard error and nothing on standard
+// output.
+void capturelibrary();
+
+// One saturation state from a pressure or a temperature, computed as the
+// steam table console computes it.
+void sat(const quantity &value, format f, std::FILE *out);
+
+// One saturation state per row from s.from to s.to, the columns in the system
+// unitsys (text and csv; json rows carry both systems). Row i is
+// from + i * step, and the last row is to itself when to is reached to within
+// rounding. Every row is checked before any is written; more than maxrows
+// rows are refused.
+inline constexpr double maxrows = 1e7;
+void table(const steps &s, int unitsys, format f, std::FILE *out);
+
+// Specific volume, enthalpy and entropy of superheated vapour at a pressure
+// and a temperature, in library and British units.
+void superheatedtemperature(const quantity &p, const quantity &t, format f, std::FILE *out);
+// The state report of superheated steam at a pressure and an enthalpy.
+void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FILE *out);
+// The wet-steam report at a saturation temperature and an enthalpy (passed
+// to the report in BTU/lb).
+void wet(const quantity &t, const quantity &h, format f, std::FILE *out);
+
+}  // namespace steamcalc

@@ -1,0 +1,129 @@
+#include "quantity.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "steam.h"
+#include "units.h"
+
+namespace steamcalc {
+
+void usage(const std::string &message) { throw failure(usagestatus, message); }
+void outofrange(const std::string &message) { throw failure(rangestatus, message); }
+
+namespace {
+
+// Entries in kPa, psi, °C and °F are read as the console reads them.
+constexpr unit units[] = {
+    {kind::pressure, {"kPa", ""}, "kPa",
+     [](double v) { return console::entrympa(v, console::international); },
+     [](double p) { return p * 1000; }},
+    {kind::pressure, {"MPa", ""}, "MPa", [](double v) { return v; }, [](double p) { return p; }},
+    {kind::pressure, {"bar", ""}, "bar", [](double v) { return v / 10; },
+     [](double p) { return p * 10; }},
+    {kind::pressure, {"psi", "psia"}, "psi",
+     [](double v) { return console::entrympa(v, console::british); },
+     [](double p) { return p / steam::psi2mpa; }},
+    {kind::temperature, {"C", "°C"}, "°C",
+     [](double v) { return console::entrykelvin(v, console::international); },
+     [](double t) { return t - 273.15; }},
+    {kind::temperature, {"F", "°F"}, "°F",
+     [](double v) { return console::entrykelvin(v, console::british); },
+     [](double t) { return (t - 273.15) * 9 / 5 + 32; }},
+    {kind::temperature, {"K", ""}, "K", [](double v) { return v; }, [](double t) { return t; }},
+    {kind::enthalpy, {"kJ/kg", ""}, "kJ/kg", [](double v) { return v; },
+     [](double h) { return h; }},
+    {kind::enthalpy, {"BTU/lb", ""}, "BTU/lb", [](double v) { return v / steam::kj2btu; },
+     [](double h) { return h * steam::kj2btu; }},
+};
+
+// Index in units of the default unit of each kind, International and British.
+constexpr int internationaldefault[] = {0, 4, 7};
+constexpr int britishdefault[] = {3, 5, 8};
+
+constexpr const char *unitlists[] = {"kPa, MPa, bar, psi, psia", "C, °C, F, °F, K",
+                                     "kJ/kg, BTU/lb"};
+constexpr const char *kindnames[] = {"pressure", "temperature", "enthalpy"};
+
+int index(kind what) { return static_cast<int>(what); }
+
+}  // namespace
+
+std::string_view kindname(kind what) { return kindnames[index(what)]; }
+
+const unit &defaultunit(kind what, int unitsys) {
+    return units[unitsys == console::international ? internationaldefault[index(what)]
+                                                   : britishdefault[index(what)]];
+}
+
+quantity readquantity(std::string_view text, kind what, std::string_view option) {
+    const std::string opt(option);
+    const std::string typed(text);
+    std::string_view rest = text;
+    // A leading plus sign is allowed, as in any decimal number.
+    if (rest.starts_with('+') && !rest.substr(1).starts_with('-')) rest.remove_prefix(1);
+    double value = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value,
+                                     std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value))
+        usage(opt + ": '" + typed + "' is not a number with a " + kindnames[index(what)] +
+              " unit (" + unitlists[index(what)] + ")");
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty()) return {value, nullptr};
+    for (const unit &u : units)
+        if (u.what == what && (rest == u.names[0] || (!u.names[1].empty() && rest == u.names[1])))
+            return {value, &u};
+    usage(opt + ": unknown " + kindnames[index(what)] + " unit '" + std::string(rest) + "' in '" +
+          typed + "' (units: " + unitlists[index(what)] + ")");
+}
+
+quantity readvalue(std::string_view text, kind what, int unitsys, std::string_view option) {
+    quantity q = readquantity(text, what, option);
+    if (!q.in) q.in = &defaultunit(what, unitsys);
+    return q;
+}
+
+double valuein(const quantity &q, const unit &u) {
+    return q.in == &u ? q.value : u.fromlibrary(q.library());
+}
+
+std::string shown(double libraryvalue, const unit &u) {
+    return steam::format("%lf", {u.fromlibrary(libraryvalue)});
+}
+
+std::string shown(const quantity &q) {
+    return steam::format("%lf ", {q.value}) + std::string(q.in->label);
+}
+
+steps readsteps(std::string_view text, kind what, int unitsys, std::string_view option) {
+    const std::string opt(option);
+    const std::string typed(text);
+    std::string_view parts[3];
+    std::string_view rest = text;
+    for (int i = 0; i < 3; ++i) {
+        const auto colon = rest.find(':');
+        if ((i < 2) != (colon != std::string_view::npos))
+            usage(opt + ": '" + typed + "' is not FROM:TO:STEP");
+        parts[i] = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    double values[3];
+    const unit *in = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        const quantity q = readquantity(parts[i], what, option);
+        values[i] = q.value;
+        if (!q.in) continue;
+        if (in && in != q.in) usage(opt + ": FROM, TO and STEP of '" + typed + "' take one unit");
+        in = q.in;
+    }
+    if (!in) in = &defaultunit(what, unitsys);
+    const double from = values[0], to = values[1], step = values[2];
+    if (step == 0) usage(opt + ": the STEP of '" + typed + "' is zero");
+    if ((to - from) * step < 0)
+        usage(opt + ": the STEP of '" + typed + "' leads away from TO");
+    return {from, to, step, in};
+}
+
+}  // namespace steamcalc
