@@ -266,7 +266,10 @@ class ConsoleTest(unittest.TestCase):
             if predicate():
                 return
             if time.monotonic() > deadline:
-                screen = '\n'.join(self.tmux.lines()) if self.tmux else ''
+                try:
+                    screen = '\n'.join(self.tmux.lines())
+                except subprocess.CalledProcessError:
+                    screen = '(tmux has ended)'
                 self.fail(f'timed out waiting for {what}; the screen:\n{screen}')
             time.sleep(POLL)
 
@@ -529,6 +532,8 @@ class Ending(ConsoleTest):
         # key read, and must end rather than read again and again.
         t = self.start(ignore='HUP', tail='true')
         self.wait_main()
+        pid = program_under(int(t.show('pane_pid')))
+        self.addCleanup(kill_if_running, pid)
         t.run('kill-server')
         self.assertEqual(self.status(), 1)
 
@@ -643,6 +648,17 @@ def program_under(pid):
                 return p
         time.sleep(POLL)
     raise AssertionError(f'no program under process {pid}')
+
+
+def kill_if_running(pid):
+    """Ends the program pid if it is still there (a failed test may leave it
+    reading a terminal that has gone)."""
+    try:
+        with open(f'/proc/{pid}/comm') as f:
+            if f.read().strip() == 'steamtable':
+                os.kill(pid, 9)
+    except (OSError, ProcessLookupError):
+        pass
 
 
 GROUPS = [StartScreen, Lookups, ResultsWait, Keys, Ending, Resize, NoTerminal]
