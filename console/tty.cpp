@@ -195,8 +195,8 @@ void sethandlers() {
     for (size_t i = 0; i < std::size(handledsignals); ++i) {
         struct sigaction action {};
         sigemptyset(&action.sa_mask);
-        // No SA_RESTART: after a suspension the key read must return for the
-        // redraw.
+        // No SA_RESTART: after a suspension the key read must return, with
+        // KEY_RESIZE, for the redraw.
         action.sa_handler = handledsignals[i] == SIGTSTP ? onsuspend : onendsignal;
         sigaction(handledsignals[i], nullptr, &useractions[i]);
         // A signal ignored by whoever started the program stays ignored.
@@ -220,7 +220,7 @@ void colours(unsigned char attr, short &pair, attr_t &video) {
     bool sixteen = COLORS >= 16;
     if ((fg & 8) != 0 && !sixteen) video |= A_BOLD;
     if (!has_colors()) return;
-    if (pairof[attr] == 0 && pairsmade + 1 < COLOR_PAIRS && pairsmade < 32767) {
+    if (pairof[attr] == 0 && pairsmade + 1 < COLOR_PAIRS) {
         short f = static_cast<short>(cursescolour[fg & 7] + (sixteen && (fg & 8) ? 8 : 0));
         short b = static_cast<short>(cursescolour[bg & 7] + (sixteen && (bg & 8) ? 8 : 0));
         ++pairsmade;
@@ -331,7 +331,9 @@ bool terminalstart(std::string &why) {
         // grid stay in the user's colours.
         use_default_colors();
     }
-    std::atexit(terminalend);
+    // Whatever way the program ends, the terminal is given back.
+    static bool atexitset = false;
+    if (!atexitset) atexitset = std::atexit(terminalend) == 0;
     toosmall = !fits();
     return true;
 }
@@ -380,14 +382,11 @@ int readkey() {
     present();
     for (;;) {
         wint_t key = 0;
-        errno = 0;
         int kind = get_wch(&key);
-        if (kind == ERR) {
-            // A signal that interrupts the read is handled above; anything
-            // else means the terminal is gone.
-            if (errno == EINTR) continue;
-            keyboardgone();
-        }
+        // Curses reports a resize, and the return from a suspension, as
+        // KEY_RESIZE; a failed read is the end of the keyboard, and curses
+        // would fail every read after it.
+        if (kind == ERR) keyboardgone();
         if (kind == KEY_CODE_YES) {
             if (key == KEY_RESIZE) {
                 redrawall();
@@ -404,7 +403,7 @@ int readkey() {
         case 127:
         case 8: return 8;
         case '\r':
-        case '\n': return 13;
+        case '\n': return 13;  // Enter, or a line end pasted in
         case 27: return 27;
         case 4: return 4;
         default: break;
