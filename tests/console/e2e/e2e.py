@@ -210,14 +210,16 @@ class Tmux:
         self.run('resize-window', '-t', 'e2e', '-x', str(width), '-y', str(height))
 
 
-def program_command(term='xterm-256color', ctype='C.UTF-8', extra=''):
-    """A shell command that runs the program with this terminal type and
-    character type (None: unset)."""
+def program_command(term='xterm-256color', ctype='C.UTF-8', escdelay=None, extra=''):
+    """A shell command that runs the program with this terminal type,
+    character type and ESCDELAY (None: unset)."""
     env = ['env', '-u', 'LC_ALL', '-u', 'LANG', '-u', 'LC_CTYPE', '-u', 'ESCDELAY', '-u', 'TERM']
     if term is not None:
         env.append('TERM=' + term)
     if ctype is not None:
         env.append('LC_CTYPE=' + ctype)
+    if escdelay is not None:
+        env.append('ESCDELAY=' + escdelay)
     return ' '.join(shlex.quote(a) for a in env + [PROGRAM]) + extra
 
 
@@ -455,6 +457,18 @@ class Keys(ConsoleTest):
         # The line holds only Esc: no number, which ends the program.
         t.keys('Enter')
         self.assertEqual(self.status(), 0)
+
+    def test_user_escdelay_kept(self):
+        # With the user's 5 s, Esc and then O P half a second later are still
+        # the sequence of F1; with the program's own short delay they would
+        # be three characters.
+        t = self.start(escdelay='5000')
+        self.wait_main()
+        t.keys('Escape')
+        time.sleep(0.5)
+        t.type('OP')
+        self.wait_text(4, 25, TABLELINES['temperature'])
+        self.wait_text(9, 37, ' ' * 3)
 
 
 class Ending(ConsoleTest):
