@@ -25,7 +25,7 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSTEAM_TESTS=OFF -DSTEAM_BENCH=ON >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@for b in $$(find $(BUILD)-bench/bench -type f -perm -u+x -name "bench_*" | sort); do "$$b" || exit 1; done
 
 fuzz: deps
 	@tools/fuzz $(FUZZ_SECONDS)

@@ -125,8 +125,9 @@ void drdh(double p, double t);
 // enthalpy h, kJ/kg, near temperature t, K. Writes one line; leaves pmpa one
 // psi above its value at the call.
 void drdp(double h, double t);
-// Wet steam at saturation temperature ts, K, and enthalpy h (BTU/lb):
-// saturation values, quality, volume and density one BTU/lb each side of h.
+// Wet steam at saturation temperature ts, K, and enthalpy h, in the unit of
+// hf and hfg as printed (BTU/lb): saturation values, then quality, volume and
+// density at h - 1 / kj2btu and at h + 1 / kj2btu, and their density difference.
 void wetstate(double ts, double h);
 
 }  // namespace steam

@@ -1,0 +1,815 @@
+#!/usr/bin/python3
+"""Measures how far the steam table's numbers stand from IAPWS-IF97.
+
+Takes every value from the steamcalc program in the build directory, so it
+measures what users get, and compares it with the independent IF97
+implementation of Debian's python3-iapws. Writes docs/accuracy.md, its plots
+docs/accuracy-saturation.png, docs/accuracy-critical.png and
+docs/accuracy-superheated.png, and the Accuracy section of README.md. The
+output depends only on the program and the package versions: running it
+again gives the same files.
+
+    /usr/bin/python3 tools/accuracy.py --build build
+"""
+
+import argparse
+import importlib
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+from decimal import ROUND_CEILING, ROUND_FLOOR, ROUND_HALF_EVEN, Decimal
+from typing import NamedTuple, Optional
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def import_iapws():
+    """Imports iapws, installing python3-iapws through tools/deps if missing."""
+    try:
+        return importlib.import_module("iapws")
+    except ImportError:
+        subprocess.run([os.path.join(ROOT, "tools", "deps"), "accuracy"], check=True)
+        return importlib.import_module("iapws")
+
+
+iapws = import_iapws()
+from iapws import IAPWS97, iapws97  # noqa: E402
+
+import matplotlib  # noqa: E402
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+
+# ---------------------------------------------------------------------------
+# Ranges
+
+# What the console accepts (console/units.h), both bounds included.
+TMIN, TMAX = 273.16, 647.29      # K
+PMIN, PMAX = 0.000611, 22.07     # MPa
+
+# IF97's own limits of the saturation line.
+TC_IF97 = 647.096                # K, critical temperature
+PC_IF97 = 22.064                 # MPa, critical pressure
+PT_IF97 = 611.657e-6             # MPa, triple-point pressure
+T_B13 = 623.15                   # K, boundary of regions 1 and 3
+
+# Temperature lookups: 0.05 K steps over the range, and 0.001 K steps from
+# 646 K to the IF97 critical point, where the deviations change fastest.
+# Medians are taken over the even steps alone.
+TSTEP_COARSE = 0.05
+TFINE_FROM, TSTEP_FINE = 646.0, 0.001
+# The published IF97 verification points of the saturation line, which the
+# C++ test checks against the bounds written here.
+VERIFY_T = (300.0, 500.0, 600.0)     # K
+VERIFY_P = (0.1, 1.0, 10.0)          # MPa
+
+# Pressure lookups: geometric steps from the triple-point pressure to just
+# below the critical pressure, steps of 0.01 MPa from 21 MPa up, plus the
+# verification points and both sides of the 12.33 MPa seam of the
+# saturation-temperature correlation.
+NPRESSURES = 600
+PLAST = 22.0635
+PFINE_FROM, PSTEP_FINE = 21.0, 0.01
+SEAM_BELOW = math.nextafter(12.33, 0.0)   # MPa, the last pressure of range 1
+PEXTRA = VERIFY_P + (12.33, SEAM_BELOW, 22.0, 22.06)
+
+# Superheated vapour: pressures 0.01 to 20 MPa, superheats 5 to 300 K above
+# the IF97 saturation temperature.
+SUPER_P = (0.01, 0.015, 0.02, 0.03, 0.05, 0.07, 0.1, 0.15, 0.2, 0.3, 0.5, 0.7, 1.0,
+           1.5, 2.0, 3.0, 5.0, 7.0, 10.0, 12.0, 12.3, 12.4, 14.0, 16.0, 18.0, 20.0)
+SUPER_DT = tuple(float(d) for d in range(5, 301, 5))
+SUPER_PLOT_P = (0.01, 0.1, 1.0, 5.0, 10.0, 20.0)
+
+# ---------------------------------------------------------------------------
+# The program
+
+
+def number(x):
+    """x as the shortest decimal that reads back to the same double, no exponent."""
+    return np.format_float_positional(x, unique=True, trim="-")
+
+
+class Steamcalc:
+    def __init__(self, path):
+        self.path = path
+        self.calls = 0
+
+    def run(self, *args):
+        self.calls += 1
+        out = subprocess.run([self.path, *args, "--format", "json"], check=True,
+                             capture_output=True, text=True).stdout
+        return json.loads(out)
+
+    def sat_t(self, t):
+        return self.run("sat", "--temperature", number(t) + "K")
+
+    def sat_p(self, p):
+        return self.run("sat", "--pressure", number(p) + "MPa")
+
+    def table_t(self, t1, t2, step):
+        return self.run("table", "--temperature",
+                        f"{number(t1)}K:{number(t2)}K:{number(step)}K")
+
+    def superheated(self, p, t):
+        return self.run("superheated", "--pressure", number(p) + "MPa",
+                        "--temperature", number(t) + "K")
+
+
+def find_steamcalc(build):
+    for rel in ("steamcalc", os.path.join("tools", "steamcalc", "steamcalc")):
+        path = os.path.join(build, rel)
+        if os.access(path, os.X_OK):
+            return path
+    sys.exit(f"accuracy.py: no steamcalc in {build}; build it first (make build)")
+
+
+def program_sat(r):
+    """The saturation values of one steamcalc object, in library units."""
+    i = r["international"]
+    return {
+        "T": r["T_K"], "P": r["P_MPa"],
+        "vf": 1 / i["rf_kg_m3"], "vg": 1 / i["rg_kg_m3"],
+        "hf": i["hf_kJ_kg"], "hfg": i["hfg_kJ_kg"], "hg": i["hg_kJ_kg"],
+        "sf": i["sf_kJ_kgK"], "sg": i["sg_kJ_kgK"],
+    }
+
+# ---------------------------------------------------------------------------
+# IF97
+
+
+def stable(state):
+    """True for a mechanically stable state: density rises with pressure."""
+    return state.drhodP_T > 0
+
+
+def if97_phases(t=None, p=None):
+    """Saturated liquid and vapour of IF97 at temperature t, K, or pressure p,
+    MPa; None outside the saturation line.
+
+    Up to 623.15 K IAPWS97(T, x) evaluates regions 1 and 2 at the saturation
+    pressure. Above, the package takes the region-3 density at (T, x) from a
+    backward equation without iterating, which near the critical point misses
+    the saturated volumes by more than 1 %; IAPWS97(P, x) solves the basic
+    equation for the density at the saturation pressure instead, and is used
+    there. Its roots are checked to be the two stable ones, liquid denser than
+    vapour.
+    """
+    if t is not None:
+        if not 273.15 <= t < TC_IF97:
+            return None
+        if t <= T_B13:
+            return IAPWS97(T=t, x=0), IAPWS97(T=t, x=1)
+        p = iapws97._PSat_T(t)
+    if not PT_IF97 <= p < PC_IF97:
+        return None
+    liquid, vapour = IAPWS97(P=p, x=0), IAPWS97(P=p, x=1)
+    if not (stable(liquid) and stable(vapour) and liquid.rho > vapour.rho):
+        raise RuntimeError(f"IF97 saturation at {p} MPa did not converge to both phases")
+    return liquid, vapour
+
+
+def if97_sat(phases):
+    liquid, vapour = phases
+    return {"vf": liquid.v, "vg": vapour.v, "hf": liquid.h, "hfg": vapour.h - liquid.h,
+            "hg": vapour.h, "sf": liquid.s, "sg": vapour.s}
+
+# ---------------------------------------------------------------------------
+# Collecting the deviations
+
+SAT_QUANTITIES = ("vf", "vg", "hf", "hfg", "hg", "sf", "sg")
+
+
+class State(NamedTuple):
+    t: float                    # K: the temperature, or IF97's Tsat in a pressure lookup
+    p: float                    # MPa
+    dt: Optional[float] = None  # K above IF97's saturation temperature (superheated only)
+    even: bool = True           # on the evenly spaced grid that medians are taken over
+
+
+class Series:
+    """Program and reference values of one quantity with the state of each."""
+
+    def __init__(self):
+        self.prog, self.ref, self.at = [], [], []
+
+    def add(self, prog, ref, at):
+        self.prog.append(prog)
+        self.ref.append(ref)
+        self.at.append(at)
+
+    def where(self, keep):
+        """The points whose state satisfies keep."""
+        s = Series()
+        for p, r, a in zip(self.prog, self.ref, self.at):
+            if keep(a):
+                s.add(p, r, a)
+        return s
+
+    def abs(self):
+        return [p - r for p, r in zip(self.prog, self.ref)]
+
+    def rel(self):
+        return [(p - r) / r for p, r in zip(self.prog, self.ref)]
+
+
+def temperature_points(calc):
+    """steamcalc objects of temperature lookups over the whole range, each
+    with whether it lies on the even grid, in ascending temperature."""
+    rows = {r["T_K"]: (r, True) for r in calc.table_t(TMIN, TMAX, TSTEP_COARSE)}
+    extra = calc.table_t(TFINE_FROM, TMAX, TSTEP_FINE)
+    extra += [calc.sat_t(t) for t in VERIFY_T + (TMAX,)]
+    for r in extra:
+        rows.setdefault(r["T_K"], (r, False))
+    return [rows[t] for t in sorted(rows)]
+
+
+def pressure_points(calc):
+    """steamcalc objects of pressure lookups, each with whether it lies on
+    the even (geometric) grid, in ascending pressure."""
+    even = set(np.geomspace(PT_IF97, PLAST, NPRESSURES).tolist())
+    ps = even | set(PEXTRA) | {PMIN, PMAX}
+    ps |= {round(PFINE_FROM + i * PSTEP_FINE, 2)
+           for i in range(round((PLAST - PFINE_FROM) / PSTEP_FINE) + 1)}
+    return [(calc.sat_p(p), p in even) for p in sorted(ps)]
+
+
+def collect_temperature(rows):
+    """Deviations of temperature lookups, and the temperatures, K, that IF97
+    has no saturation state for."""
+    series = {q: Series() for q in ("Psat",) + SAT_QUANTITIES}
+    skipped = []
+    for r, even in rows:
+        prog = program_sat(r)
+        t = prog["T"]
+        phases = if97_phases(t=t)
+        if phases is None:
+            skipped.append(t)
+            continue
+        psat = iapws97._PSat_T(t)
+        at = State(t, psat, even=even)
+        series["Psat"].add(prog["P"], psat, at)
+        ref = if97_sat(phases)
+        for q in SAT_QUANTITIES:
+            series[q].add(prog[q], ref[q], at)
+    return series, skipped
+
+
+def collect_pressure(rows):
+    """Deviations of pressure lookups, and the pressures, MPa, that IF97 has
+    no saturation state for."""
+    series = {q: Series() for q in ("Tsat",) + SAT_QUANTITIES}
+    skipped = []
+    for r, even in rows:
+        prog = program_sat(r)
+        p = prog["P"]
+        phases = if97_phases(p=p)
+        if phases is None:
+            skipped.append(p)
+            continue
+        tsat = iapws97._TSat_P(p)
+        at = State(tsat, p, even=even)
+        series["Tsat"].add(prog["T"], tsat, at)
+        ref = if97_sat(phases)
+        for q in SAT_QUANTITIES:
+            series[q].add(prog[q], ref[q], at)
+    return series, skipped
+
+
+def collect_superheated(calc):
+    """Deviations of calcv, calch and calcs, and how many of the states lie
+    in IF97's region 3."""
+    series = {q: Series() for q in ("v", "h", "s")}
+    region3 = 0
+    for p in SUPER_P:
+        tsat = iapws97._TSat_P(p)
+        vg = if97_phases(p=p)[1].v
+        for dt in SUPER_DT:
+            t = tsat + dt
+            ref = IAPWS97(P=p, T=t)
+            if ref.region not in (2, 3) or not ref.v > vg:
+                raise RuntimeError(f"IF97 state at {p} MPa, {t} K is not superheated vapour")
+            region3 += ref.region == 3
+            r = calc.superheated(p, t)
+            if r["P_MPa"] != p or r["T_K"] != t:
+                raise RuntimeError(f"steamcalc read {p} MPa, {t} K as {r['P_MPa']}, {r['T_K']}")
+            at = State(t, p, dt)
+            for q, key, refv in (("v", "v_m3_kg", ref.v), ("h", "h_kJ_kg", ref.h),
+                                 ("s", "s_kJ_kgK", ref.s)):
+                series[q].add(r[key], refv, at)
+    return series, region3
+
+# ---------------------------------------------------------------------------
+# Numbers in the document
+
+
+def sig(x, digits=3, rounding=ROUND_HALF_EVEN):
+    """x to digits significant digits, as a Decimal."""
+    if x == 0:
+        return Decimal(0)
+    d = Decimal(repr(float(x)))
+    r = d.quantize(Decimal(1).scaleb(d.adjusted() - digits + 1), rounding=rounding)
+    if r.adjusted() > d.adjusted():      # 9.996 -> 10.0, not 10.00
+        r = r.quantize(Decimal(1).scaleb(r.adjusted() - digits + 1), rounding=rounding)
+    return r
+
+
+def outward(x):
+    """x to three significant digits, rounded away from zero: a bound on x."""
+    return sig(x, rounding=ROUND_CEILING if x > 0 else ROUND_FLOOR)
+
+
+def dec(d):
+    """A Decimal in plain notation, with a true minus sign."""
+    return format(d, "f").replace("-", "−")
+
+
+def signed(d):
+    return ("+" if d > 0 else "") + dec(d)
+
+
+def percent(d):
+    """A relative Decimal as a number of percent, same digits."""
+    return d.scaleb(2)
+
+
+def fixed(x, decimals=3):
+    """x with at most decimals decimals, trailing zeros dropped."""
+    s = f"{x:.{decimals}f}".rstrip("0").rstrip(".")
+    return s.replace("-", "−")
+
+
+def exponent(x):
+    """x to two significant digits in exponent notation, true minus signs."""
+    return f"{x:.1e}".replace("-", "−")
+
+
+def plural(n, word):
+    return f"{n} {word}" + ("" if n == 1 else "s")
+
+
+def celsius(t):
+    return f"{fixed(t - 273.15)} °C"
+
+
+def kelvin(t):
+    return f"{fixed(t)} K ({celsius(t)})"
+
+
+def mpa(p):
+    """A pressure, MPa; the points chosen by hand in full, the others to six digits."""
+    return f"{number(p) if p in PEXTRA else number(float(sig(p, 6)))} MPa"
+
+
+def largest(values):
+    """Index of the value of largest magnitude."""
+    return max(range(len(values)), key=lambda i: abs(values[i]))
+
+
+def median(values, states):
+    """Median magnitude of the values at states on the even grid."""
+    return sig(statistics.median(abs(v) for v, a in zip(values, states) if a.even))
+
+# ---------------------------------------------------------------------------
+# Quantities
+
+# kind: "rel" quantities are summed up by relative deviation; the others by
+# absolute deviation, for Tsat because a kelvin says more than a percent of
+# kelvins, for hf and sf because both pass through zero at the triple point.
+SAT_NAMES = {
+    "Psat": ("Saturation pressure", "MPa", "rel"),
+    "Tsat": ("Saturation temperature", "K", "abs"),
+    "vf": ("vf, specific volume of saturated liquid", "m3/kg", "rel"),
+    "vg": ("vg, specific volume of saturated vapour", "m3/kg", "rel"),
+    "hf": ("hf, enthalpy of saturated liquid", "kJ/kg", "abs"),
+    "hfg": ("hfg, enthalpy of evaporation", "kJ/kg", "rel"),
+    "hg": ("hg = hf + hfg, enthalpy of saturated vapour", "kJ/kg", "rel"),
+    "sf": ("sf, entropy of saturated liquid", "kJ/(kg K)", "abs"),
+    "sg": ("sg, entropy of saturated vapour", "kJ/(kg K)", "rel"),
+}
+SUPER_NAMES = {
+    "v": ("Specific volume `calcv`", "m3/kg"),
+    "h": ("Enthalpy `calch`", "kJ/kg"),
+    "s": ("Entropy `calcs`", "kJ/(kg K)"),
+}
+
+# Relative deviations of hf and sf are counted from here up: below, both
+# values are so near zero that a relative figure says nothing.
+REL_FROM = 283.15   # K
+# Ends of the temperature bands of the summary: IF97's boundary of regions 1
+# and 3 (350 °C), 370 °C and the highest temperature compared.
+BANDS = (T_B13, 643.15)
+# The plot near the critical point starts at 360 °C.
+CRITICAL_FROM = 633.15   # K
+
+
+def relative(s, q):
+    """Relative deviations of series s of quantity q and their states."""
+    if q in ("hf", "sf"):
+        s = s.where(lambda a: a.t >= REL_FROM)
+    return s.rel(), s.at
+
+
+def deviations(s, q):
+    """The deviations by which quantity q is summed up, their states and
+    their unit."""
+    name, unit, kind = SAT_NAMES[q]
+    return (*relative(s, q), "%") if kind == "rel" else (s.abs(), s.at, unit)
+
+# ---------------------------------------------------------------------------
+# Plots
+
+
+def save(fig, path):
+    fig.savefig(path, dpi=100, metadata={"Software": None})
+    plt.close(fig)
+
+
+def plot_saturation(tseries, pseries, path, tfrom, clip):
+    """Deviations of the saturation line from tfrom, K, up; with clip, the
+    vertical scales fit the curves up to 370 °C and the last kelvins leave
+    the plot."""
+    order = ("Psat", "Tsat", "vf", "vg", "hf", "hfg", "hg", "sf", "sg")
+    fig, axes = plt.subplots(3, 3, figsize=(13, 10), sharex=True)
+    for ax, q in zip(axes.flat, order):
+        name, unit, kind = SAT_NAMES[q]
+        shown = []
+        for series, style, label in ((tseries, "-", "temperature lookup"),
+                                     (pseries, "--", "pressure lookup")):
+            if q not in series:
+                continue
+            s = series[q].where(lambda a: a.t >= tfrom)
+            x = [a.t - 273.15 for a in s.at]
+            y = [100 * v for v in s.rel()] if kind == "rel" else s.abs()
+            ax.plot(x, y, style, linewidth=1, label=label)
+            shown += [v for a, v in zip(s.at, y) if a.t <= BANDS[-1]]
+        if clip:
+            lo, hi = min(shown + [0]), max(shown + [0])
+            ax.set_ylim(lo - 0.1 * (hi - lo), hi + 0.1 * (hi - lo))
+        ax.axhline(0, color="grey", linewidth=0.5)
+        ax.set_title(name.split(",")[0])
+        ax.set_ylabel("deviation, %" if kind == "rel" else f"deviation, {unit}")
+        ax.grid(True, linewidth=0.3)
+    for ax in axes[-1]:
+        ax.set_xlabel("saturation temperature (IF97), °C")
+    axes.flat[2].legend(loc="best", fontsize="small")
+    where = " (scales fit up to 370 °C)" if clip else ", near the critical point"
+    fig.suptitle(f"Saturation line: program minus IAPWS-IF97{where}")
+    fig.tight_layout()
+    save(fig, path)
+
+
+def plot_superheated(series, path):
+    fig, axes = plt.subplots(1, 3, figsize=(15, 4.8))
+    for ax, (q, (name, unit)) in zip(axes, SUPER_NAMES.items()):
+        s = series[q]
+        for p in SUPER_PLOT_P:
+            part = s.where(lambda a: a.p == p)
+            ax.plot([a.t - 273.15 for a in part.at], [100 * r for r in part.rel()], marker=".",
+                    markersize=3, linewidth=1, label=f"{number(p)} MPa")
+        ax.axhline(0, color="grey", linewidth=0.5)
+        ax.set_title(name.replace("`", ""))
+        ax.set_xlabel("temperature, °C")
+        ax.set_ylabel("deviation, %")
+        ax.grid(True, linewidth=0.3)
+    axes[0].legend(loc="best", fontsize="small")
+    fig.suptitle("Superheated vapour, 5 to 300 K above saturation: program minus IAPWS-IF97")
+    fig.tight_layout()
+    save(fig, path)
+
+# ---------------------------------------------------------------------------
+# The document
+
+
+def amount(d, unit):
+    """A deviation d in its unit, or a relative one in percent."""
+    return f"{dec(percent(d))} %" if unit == "%" else f"{dec(d)} {unit}"
+
+
+def bound(values):
+    """The largest magnitude of values, rounded up to three significant digits."""
+    return outward(max(abs(v) for v in values)).copy_abs()
+
+
+def upto(s, q, end):
+    """Bound of the deviations of quantity q up to temperature end, K, with
+    their unit: "0.107 %" or "1.10 kJ/kg"."""
+    values, _, unit = deviations(s.where(lambda a: a.t <= end), q)
+    return amount(bound(values), unit)
+
+
+def sat_sentence(s, q):
+    """The plain summary of quantity q of a saturation series s, by bands of
+    temperature."""
+    parts = []
+    for end in BANDS + (max(a.t for a in s.at),):
+        b = upto(s, q, end)
+        if parts and parts[-1][0] == b:
+            parts[-1] = (b, end)
+        else:
+            parts.append((b, end))
+    (first, firstend), rest = parts[0], parts[1:]
+    line = (f"- {SAT_NAMES[q][0].split(',')[0]}: within {first} from "
+            f"{celsius(min(a.t for a in s.at))} to {celsius(firstend)}")
+    line += "".join(f", {b} up to {celsius(e)}" for b, e in rest)
+    values, states, unit = deviations(s, q)
+    line += f"; typically {amount(median(values, states), unit)}"
+    if q in ("hf", "sf"):
+        line += (f" (relative: within {dec(percent(bound(relative(s, q)[0])))} % from "
+                 f"{celsius(REL_FROM)} up)")
+    return line + "."
+
+
+def sat_table(series, where):
+    rows = ["| Quantity | Largest deviation | at | Median | Largest relative | at "
+            "| Median relative |",
+            "|---|---|---|---|---|---|---|"]
+    for q, s in series.items():
+        name, unit, kind = SAT_NAMES[q]
+        a = s.abs()
+        ai = largest(a)
+        rels, rat = relative(s, q)
+        ri = largest(rels)
+        rows.append(f"| {name} | {signed(outward(a[ai]))} {unit} | {where(s.at[ai])} "
+                    f"| {dec(median(a, s.at))} {unit} | {signed(percent(outward(rels[ri])))} % "
+                    f"| {where(rat[ri])} | {dec(percent(median(rels, rat)))} % |")
+    return rows
+
+
+def super_sentence(s, name):
+    rel = s.rel()
+    i = largest(rel)
+    low = [abs(v) for v, a in zip(rel, s.at) if a.p <= 10]
+    return (f"- {name}: within {dec(percent(outward(max(low))))} % up to 10 MPa and "
+            f"{dec(percent(outward(abs(rel[i]))))} % up to {number(SUPER_P[-1])} MPa; typically "
+            f"{dec(percent(median(rel, s.at)))} %. The largest deviation is at {mpa(s.at[i].p)}, "
+            f"{fixed(s.at[i].dt)} K above saturation.")
+
+
+def at_top(s, q):
+    """The magnitude of the deviation of quantity q at the highest
+    temperature of series s, rounded up, with its unit."""
+    values, states, unit = deviations(s, q)
+    i = max(range(len(states)), key=lambda k: states[k].t)
+    return amount(outward(abs(values[i])), unit)
+
+
+def readme_section(tseries, pseries, sseries):
+    """The README's Accuracy section: the plain summary and the plots."""
+    top = max(a.t for a in tseries["Psat"].at)
+    tsat = pseries["Tsat"]
+    at = tsat.at[largest(tsat.abs())]
+    props = ("vf", "vg", "hfg", "hg", "sg", "hf", "sf")
+
+    def listed(series):
+        return ", ".join(f"{q} {upto(series[q], q, T_B13)}" for q in props)
+
+    sv, sh, ss = (sseries[q] for q in SUPER_NAMES)
+    low = lambda s: bound([v for v, a in zip(s.rel(), s.at) if a.p <= 10])  # noqa: E731
+    peaks = [s.at[largest(s.rel())] for s in (sv, sh, ss)]
+    ps, dts = sorted({a.p for a in peaks}), sorted({a.dt for a in peaks})
+    worst = (f"{' and '.join(mpa(p) for p in ps)}, {fixed(dts[0])}"
+             f"{'' if len(dts) == 1 else ' to ' + fixed(dts[-1])} K above saturation")
+    return [
+        "## Accuracy",
+        "",
+        "Measured against IAPWS-IF97, the international standard for water and steam, by "
+        "`make accuracy`, which reads every value from `steamcalc`; tables, method and the "
+        "plot near the critical point are in [docs/accuracy.md](docs/accuracy.md).",
+        "",
+        f"- Saturation pressure within {upto(tseries['Psat'], 'Psat', top)} from "
+        f"{celsius(TMIN)} to {celsius(top)}; saturation temperature within "
+        f"{upto(tsat, 'Tsat', top)}, the largest "
+        f"{'just below 12.33 MPa' if at.p == SEAM_BELOW else 'at ' + mpa(at.p)}, where its "
+        "correlation changes range.",
+        f"- Largest deviations from {celsius(TMIN)} to 350 °C in a temperature lookup: "
+        f"{listed(tseries)}. In a pressure lookup, which adds the error of the saturation "
+        f"temperature: {listed(pseries)}.",
+        f"- Towards the critical point the deviations grow, to {at_top(tseries['vg'], 'vg')} "
+        f"in vg and {at_top(tseries['hf'], 'hf')} in hf at {celsius(top)}. IF97's critical "
+        f"point is {number(TC_IF97)} K and {number(PC_IF97)} MPa; above it, up to "
+        f"{number(TMAX)} K and {number(PMAX)} MPa, the program still shows a saturation state, "
+        "which IF97 does not have.",
+        f"- Superheated vapour (`calcv`, `calch`, `calcs`; {number(SUPER_P[0])} to "
+        f"{number(SUPER_P[-1])} MPa, {fixed(SUPER_DT[0])} to {fixed(SUPER_DT[-1])} K above "
+        f"saturation): within {dec(percent(low(sv)))} %, {dec(percent(low(sh)))} % and "
+        f"{dec(percent(low(ss)))} % up to 10 MPa; up to {dec(percent(bound(sv.rel())))} %, "
+        f"{dec(percent(bound(sh.rel())))} % and {dec(percent(bound(ss.rel())))} %, the largest "
+        f"at {worst}.",
+        "",
+        "![Saturation line: program minus IAPWS-IF97](docs/accuracy-saturation.png)",
+        "",
+        "![Superheated vapour: program minus IAPWS-IF97](docs/accuracy-superheated.png)",
+    ]
+
+
+def write_readme(path, section):
+    """Replaces the README's Accuracy section, its last, or appends it."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    if section[0] in lines:
+        start = lines.index(section[0])
+        end = next((i for i in range(start + 1, len(lines)) if lines[i].startswith("## ")),
+                   len(lines))
+        lines[start:end] = section + ([""] if end < len(lines) else [])
+    else:
+        while lines and lines[-1] == "":
+            lines.pop()
+        lines += [""] + section
+    if lines[-1] != "":
+        lines.append("")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def write_doc(path, calls, tseries, tskipped, pseries, pskipped, sseries, region3):
+    psat_bound = bound(tseries["Psat"].rel())
+    tsat_bound = bound(pseries["Tsat"].abs())
+    triple = IAPWS97(T=TMIN, x=0)
+    tat = tseries["Psat"].at
+    pat = pseries["Tsat"].at
+    npoints = len(sseries["v"].at)
+
+    out = []
+    add = out.append
+    add("# Accuracy against IAPWS-IF97")
+    add("")
+    add("Generated by `tools/accuracy.py` (`make accuracy`); do not edit by hand.")
+    add("")
+    add("The steam table's correlations are compared with IAPWS-IF97, the international "
+        "industrial standard for the properties of water and steam, as computed by iapws "
+        f"{iapws.__version__} (Debian's python3-iapws). Every value of the program is read from "
+        f"`steamcalc --format json` ({calls} runs), so this is what users get. Deviations are "
+        "program minus IF97; relative deviations are divided by the IF97 value. Largest "
+        "deviations are rounded away from zero to three significant digits, so that each is a "
+        "bound; medians (typical values) are medians of the magnitudes over the evenly "
+        "spaced points (geometric steps in pressure).")
+    add("")
+    add("## Summary")
+    add("")
+    add("Temperature lookups (the saturation state at the temperature entered):")
+    add("")
+    out.extend(sat_sentence(tseries[q], q) for q in tseries)
+    add("")
+    add("Pressure lookups (the saturation state at the pressure entered; the properties are "
+        "evaluated at the program's own saturation temperature, so its error adds in; "
+        "temperatures are IF97's saturation temperatures of the pressures):")
+    add("")
+    out.extend(sat_sentence(pseries[q], q) for q in pseries)
+    add("")
+    add(f"Superheated vapour, {number(SUPER_P[0])} to {number(SUPER_P[-1])} MPa, "
+        f"{fixed(SUPER_DT[0])} to {fixed(SUPER_DT[-1])} K above saturation:")
+    add("")
+    out.extend(super_sentence(sseries[q], name) for q, (name, _) in SUPER_NAMES.items())
+    add("")
+    add("![Saturation line deviations](accuracy-saturation.png)")
+    add("")
+    add("Near the critical point, where the curves above leave the plot:")
+    add("")
+    add("![Saturation line deviations near the critical point](accuracy-critical.png)")
+    add("")
+    add("![Superheated vapour deviations](accuracy-superheated.png)")
+    add("")
+    add("## Saturation line, temperature lookups")
+    add("")
+    add(f"{len(tat)} temperatures from {kelvin(tat[0].t)} to {kelvin(tat[-1].t)}: even steps of "
+        f"{number(TSTEP_COARSE)} K, steps of {number(TSTEP_FINE)} K from {number(TFINE_FROM)} K "
+        f"up, and {', '.join(number(t) for t in VERIFY_T)} K.")
+    add("")
+    out.extend(sat_table(tseries, lambda a: kelvin(a.t)))
+    add("")
+    add("## Saturation line, pressure lookups")
+    add("")
+    add(f"{len(pat)} pressures from {mpa(pat[0].p)} to {mpa(pat[-1].p)} in geometric steps and in "
+        f"steps of {number(PSTEP_FINE)} MPa from {number(PFINE_FROM)} MPa up, plus "
+        f"{', '.join(number(p) for p in VERIFY_P)} MPa and both sides of 12.33 MPa. Each state "
+        "is compared with IF97's at the same pressure. At 12.33 MPa (about 326.8 °C) the "
+        "program's saturation-temperature correlation changes range and its result drops by "
+        "0.8 K; every property of a pressure lookup jumps with it, as the plots show.")
+    add("")
+    out.extend(sat_table(pseries, lambda a: f"{mpa(a.p)} ({celsius(a.t)})"))
+    add("")
+    add(f"Relative deviations of hf and sf are counted from {celsius(REL_FROM)} up: both values "
+        "pass through zero at the triple point, where a relative figure says nothing; the "
+        "absolute columns cover the whole range.")
+    add("")
+    add("## Superheated vapour")
+    add("")
+    add(f"`calcv`, `calch` and `calcs` at {len(SUPER_P)} pressures from {number(SUPER_P[0])} to "
+        f"{number(SUPER_P[-1])} MPa, each at superheats from {fixed(SUPER_DT[0])} to "
+        f"{fixed(SUPER_DT[-1])} K in steps of 5 K above IF97's saturation temperature at that "
+        f"pressure, so that every state is vapour in IF97 ({npoints} states, {region3} of them in "
+        "IF97's region 3, near saturation at the highest pressures).")
+    add("")
+    add("| Quantity | Largest deviation | Median | Largest relative | at | Median relative |")
+    add("|---|---|---|---|---|---|")
+    for q, (name, unit) in SUPER_NAMES.items():
+        s = sseries[q]
+        a, rel = s.abs(), s.rel()
+        ri = largest(rel)
+        at = s.at[ri]
+        add(f"| {name} | {signed(outward(a[largest(a)]))} {unit} | {dec(median(a, s.at))} {unit} "
+            f"| {signed(percent(outward(rel[ri])))} % | {mpa(at.p)}, {kelvin(at.t)}, "
+            f"{fixed(at.dt)} K superheat | {dec(percent(median(rel, s.at)))} % |")
+    add("")
+    add("Largest relative deviation at each pressure, over all superheats:")
+    add("")
+    add("| Pressure | v | h | s |")
+    add("|---|---|---|---|")
+    for p in SUPER_P:
+        cells = []
+        for q in SUPER_NAMES:
+            rel = sseries[q].where(lambda a: a.p == p).rel()
+            cells.append(f"{signed(percent(outward(rel[largest(rel)])))} %")
+        add(f"| {number(p)} MPa | " + " | ".join(cells) + " |")
+    add("")
+    add("## Where IF97 gives no comparison")
+    add("")
+    add(f"- IF97's critical point is {number(TC_IF97)} K ({celsius(TC_IF97)}) and "
+        f"{number(PC_IF97)} MPa. The console accepts saturation temperatures up to "
+        f"{number(TMAX)} K and pressures up to {number(PMAX)} MPa, and its correlations put the "
+        f"critical point at 647.3 K and 22.089 MPa. From {number(TC_IF97)} to {number(TMAX)} K "
+        f"({plural(len(tskipped), 'temperature')} here) and from {number(PC_IF97)} to "
+        f"{number(PMAX)} MPa ({plural(sum(p >= PC_IF97 for p in pskipped), 'pressure')}) "
+        "the program shows a saturation state where IF97 has none; "
+        "those entries are not compared.")
+    add(f"- The console accepts pressures down to {number(PMIN)} MPa, a little below IF97's "
+        f"triple-point pressure, {number(PT_IF97)} MPa, under which water has no liquid-vapour "
+        "saturation; pressures are compared from the triple-point pressure up.")
+    top = max(a.t for a in tat)
+    attop = [q for q in SAT_QUANTITIES
+             if (lambda r: r[1][largest(r[0])].t)(relative(tseries[q], q)) == top]
+    add("- Towards the critical point the deviations of every saturation property grow quickly, "
+        "because IF97's saturation line ends there while the program's goes on to its own "
+        f"critical point 0.2 K higher. The largest relative deviations of {', '.join(attop)} "
+        f"lie at the last temperature compared, {celsius(top)}; hfg of IF97 falls to zero at "
+        "its critical point, so its relative deviation grows without bound there.")
+    add("")
+    add("## Reference state and method")
+    add("")
+    add("- IF97 sets the internal energy and the entropy of saturated liquid at the triple point "
+        f"(273.16 K) to zero; iapws gives u = {exponent(triple.u)} kJ/kg and "
+        f"s = {exponent(triple.s)} kJ/(kg K) there, and h = u + p·v = "
+        f"{dec(sig(triple.h))} kJ/kg. The program's hf and sf at 273.16 K are "
+        f"{dec(sig(tseries['hf'].prog[0]))} kJ/kg and {dec(sig(tseries['sf'].prog[0]))} "
+        "kJ/(kg K): it has the same reference state, and enthalpies and entropies are compared "
+        "directly, with no shift.")
+    add("- Saturation pressure and temperature: IF97's equations 30 and 31 (`iapws97._PSat_T`, "
+        "`iapws97._TSat_P`).")
+    add(f"- Saturated liquid and vapour up to {number(T_B13)} K: `IAPWS97(T=..., x=0)` and "
+        "`IAPWS97(T=..., x=1)`, regions 1 and 2 at the saturation pressure. Above: "
+        "`IAPWS97(P=..., x=0)` and `IAPWS97(P=..., x=1)` at IF97's saturation pressure, which "
+        "solve region 3 for the densities at that pressure. (`IAPWS97(T=..., x=...)` takes the "
+        "region-3 densities from a backward equation without iterating, and near the critical "
+        "point misses the saturated volumes by more than 1 %.) Each pair is checked to be the "
+        "two stable states, liquid "
+        "denser than vapour.")
+    add("- Superheated vapour: `IAPWS97(P=..., T=...)`, each state checked to be vapour, less "
+        "dense than saturated vapour at its pressure.")
+    add("")
+    add("## Bounds used by the verification test")
+    add("")
+    add("`tests/accuracy` checks the library against the published IF97 verification values, "
+        "saturation pressure at 300, 500 and 600 K and saturation temperature at 0.1, 1 and "
+        "10 MPa, within the largest deviations over the whole range measured above (relative "
+        "for the pressure, in K for the temperature). It reads them from these two lines:")
+    add("")
+    add("```")
+    add(f"bound psat_relative {dec(psat_bound)}")
+    add(f"bound tsat_kelvin {dec(tsat_bound)}")
+    add("```")
+    add("")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build", help="build directory holding steamcalc")
+    parser.add_argument("--docs", default=os.path.join(ROOT, "docs"), help="output directory")
+    parser.add_argument("--readme", default=os.path.join(ROOT, "README.md"),
+                        help="README whose Accuracy section to write; empty for none")
+    args = parser.parse_args()
+
+    calc = Steamcalc(find_steamcalc(args.build))
+    tseries, tskipped = collect_temperature(temperature_points(calc))
+    pseries, pskipped = collect_pressure(pressure_points(calc))
+    sseries, region3 = collect_superheated(calc)
+
+    os.makedirs(args.docs, exist_ok=True)
+    plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-saturation.png"),
+                    TMIN, clip=True)
+    plot_saturation(tseries, pseries, os.path.join(args.docs, "accuracy-critical.png"),
+                    CRITICAL_FROM, clip=False)
+    plot_superheated(sseries, os.path.join(args.docs, "accuracy-superheated.png"))
+    write_doc(os.path.join(args.docs, "accuracy.md"), calc.calls, tseries, tskipped,
+              pseries, pskipped, sseries, region3)
+    if args.readme:
+        write_readme(args.readme, readme_section(tseries, pseries, sseries))
+
+
+if __name__ == "__main__":
+    main()
