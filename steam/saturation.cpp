@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 
 namespace steam {
 
@@ -24,6 +25,18 @@ constexpr double fivesixths = 0.8333333333333334;
 constexpr double seveneighths = 0.875;
 
 double tau(double t) { return (tc - t) / tc; }
+
+// The liquid correlations come in three pieces, [273.16, 300), [300, 600) and
+// [600, 647.3] K, which do not join exactly; the piece that holds t gives the
+// value. Any other t, NaN included, writes message and gives 0.
+double bypiece(double t, double (*low)(double), double (*middle)(double),
+               double (*high)(double), std::string_view message) {
+    if (t >= 273.16 && t < 300.0) return low(t);
+    if (t >= 300.0 && t < 600.0) return middle(t);
+    if (t >= 600.0 && t <= 647.3) return high(t);
+    write(message);
+    return 0.0;
+}
 
 // scale * (k0 + g[0] tau + g[1] tau^2 + ...), summed in ascending powers.
 template <std::size_t n>
@@ -121,11 +134,7 @@ double calchfhigh(double t) {
 }  // namespace
 
 double calchf(double t) {
-    if (t >= 273.16 && t < 300.0) return calchflow(t);
-    if (t >= 300.0 && t < 600.0) return calchfmid(t);
-    if (t >= 600.0 && t <= 647.3) return calchfhigh(t);
-    write("\n\nFuera de rango en calchf");
-    return 0.0;
+    return bypiece(t, calchflow, calchfmid, calchfhigh, "\n\nFuera de rango en calchf");
 }
 
 constexpr double hfgk1 = 0.77922, hfgk2 = 4.62668, hfgk3 = -1.07931;
@@ -161,11 +170,7 @@ double calcsfhigh(double t) {
 }  // namespace
 
 double calcsf(double t) {
-    if (t >= 273.16 && t < 300.0) return calcsflow(t);
-    if (t >= 300.0 && t < 600.0) return calcsfmid(t);
-    if (t >= 600.0 && t <= 647.3) return calcsfhigh(t);
-    write("\n\nFuera de rango en calcsf");
-    return 0.0;
+    return bypiece(t, calcsflow, calcsfmid, calcsfhigh, "\n\nFuera de rango en calcsf");
 }
 
 constexpr double sgk1 = 0.377391, sgk2 = -2.78368, sgk3 = 6.93135;

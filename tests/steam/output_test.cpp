@@ -101,7 +101,7 @@ TEST(Format, DecimalPointWhateverTheLocale) {
             comma = name;
             break;
         }
-    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+    if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed or built";
     char printed[32];
     std::snprintf(printed, sizeof printed, "%lf", 1.5);
     const std::string text = steam::format("%lf", {1.5});

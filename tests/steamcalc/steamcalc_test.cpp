@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -455,6 +455,51 @@ TEST(Superheated, EnthalpyGivesTheStateReport) {
     EXPECT_NEAR(doc["drdp_lb_ft3_per_psi"].get<double>(), 1.69e-3, 1e-5);
 }
 
+// Shortest text that reads back as the same double.
+std::string exact(double v) {
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+json superheated(double p, const std::string &second) {
+    const result r = run({"superheated", "-p", exact(p) + "MPa", second.substr(0, second.find(' ')),
+                          second.substr(second.find(' ') + 1), "-f", "json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return json::parse(r.out);
+}
+
+// The state report's values at full precision, against states of their own:
+// its temperature through --temperature, its derivatives as the differences
+// of the densities 1 BTU/lb apart and 2 psi apart.
+TEST(Superheated, ReportValuesAgreeWithTheStatesTheyDescribe) {
+    const double psi = steam::psi2mpa_value, btu = 1 / steam::kj2btu_value;
+    for (const auto &[p, h] : std::vector<std::pair<double, double>>{
+             {1, 3050}, {0.1, 2700}, {12.33, 2800}, {22, 2500}, {0.015, 2700}}) {
+        SCOPED_TRACE(exact(p) + " MPa " + exact(h) + " kJ/kg");
+        const json report = superheated(p, "--enthalpy " + exact(h) + "kJ/kg");
+        const json state = superheated(p, "-t " + exact(report["T_K"].get<double>()) + "K");
+        EXPECT_EQ(report["T_F"], state["british"]["T_F"]);
+        EXPECT_EQ(report["h_BTU_lb"], state["british"]["h_BTU_lb"]);
+        EXPECT_EQ(report["s_BTU_lbR"], state["british"]["s_BTU_lbR"]);
+        EXPECT_EQ(report["r_lb_ft3"].get<double>(), 1 / state["british"]["v_ft3_lb"].get<double>());
+        // The temperature lies at most 1e-6 K below the one of the enthalpy.
+        const double hstate = state["h_kJ_kg"].get<double>();
+        EXPECT_LE(hstate, h);
+        EXPECT_GT(hstate, h - 1e-5);
+
+        // The other states are solved on other brackets: their temperatures
+        // agree to the bisection's 1e-6 K, their densities to about 1e-8.
+        auto density = [&](double pm, double hk) {
+            return superheated(pm, "--enthalpy " + exact(hk) + "kJ/kg")["r_lb_ft3"].get<double>();
+        };
+        const double rho = report["r_lb_ft3"].get<double>();
+        EXPECT_NEAR(report["drdh_lb_ft3_per_BTU_lb"].get<double>(),
+                    density(p, h + 0.5 * btu) - density(p, h - 0.5 * btu), 1e-7 * rho);
+        EXPECT_NEAR(report["drdp_lb_ft3_per_psi"].get<double>(),
+                    (density(p + psi, hstate) - density(p - psi, hstate)) / 2.0, 1e-7 * rho);
+    }
+}
+
 TEST(Superheated, EnthalpyJustInsideTheIntervalIsReported) {
     const double ts = steam::calctsat(1);
     for (double h : {steam::calch(1, ts) + 1e-6, steam::calch(1, 3.0 * ts) - 1e-6}) {
@@ -508,6 +553,34 @@ TEST(Wet, TextIsTheLibraryReportAndJsonItsValues) {
         json::parse(run({"wet", "-t", "400K", "--enthalpy", "800BTU/lb", "-f", "json"}).out);
     EXPECT_NEAR(doc["x1"].get<double>(), 0.606, 0.001);
     EXPECT_NEAR(doc["dr_lb_ft3"].get<double>(), -1.14e-3, 1e-5);
+}
+
+// The wet report's values at full precision: its saturation values are those
+// of sat at that temperature, the rest follow from them as the report states.
+TEST(Wet, ValuesFollowFromTheSaturationState) {
+    const json w =
+        json::parse(run({"wet", "-t", "453K", "--enthalpy", "800BTU/lb", "-f", "json"}).out);
+    const json sat = json::parse(run({"sat", "-t", "453K", "-f", "json"}).out)["british"];
+    const double hf = w["hf_BTU_lb"], hfg = w["hfg_BTU_lb"], vf = w["vf_ft3_lb"],
+                 vfg = w["vfg_ft3_lb"];
+    EXPECT_EQ(hf, sat["hf_BTU_lb"].get<double>());
+    EXPECT_EQ(hfg, sat["hfg_BTU_lb"].get<double>());
+    EXPECT_NEAR(vf, 1 / sat["rf_lb_ft3"].get<double>(), 1e-15);
+    EXPECT_NEAR(vfg, 1 / sat["rfg_lb_ft3"].get<double>(), 1e-12);
+    for (const char *side : {"1", "2"}) {
+        const std::string n = side;
+        const double h = w["h" + n + "_BTU_lb"], x = w["x" + n], v = w["v" + n + "_ft3_lb"];
+        EXPECT_EQ(h, 800 + (n == "1" ? -1 : 1) * (1.0 / steam::kj2btu_value));
+        EXPECT_EQ(x, (h - hf) / hfg);
+        EXPECT_EQ(v, x * vfg + vf);
+        EXPECT_EQ(w["r" + n + "_lb_ft3"].get<double>(), 1 / v);
+    }
+    EXPECT_EQ(w["dr_lb_ft3"].get<double>(),
+              w["r2_lb_ft3"].get<double>() - w["r1_lb_ft3"].get<double>());
+    // About the document's figures at 453 K and 800.
+    EXPECT_NEAR(w["x1"].get<double>(), 0.542, 0.001);
+    EXPECT_NEAR(w["x2"].get<double>(), 0.548, 0.001);
+    EXPECT_NEAR(w["dr_lb_ft3"].get<double>(), -5.71e-3, 1e-5);
 }
 
 // ---------------------------------------------------------------------------

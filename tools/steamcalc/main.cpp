@@ -51,7 +51,7 @@ constexpr const char *valueshelp =
 constexpr const char *mainfooter =
     "\nExamples:\n"
     "  steamcalc sat --pressure 100psi\n"
-    "  steamcalc table --temperature 0.1:100:10 --format csv\n"
+    "  steamcalc table --temperature 10:100:10 --format csv\n"
     "  steamcalc superheated --pressure 1MPa --enthalpy 3050\n"
     "Run 'steamcalc COMMAND --help' for the options of a command.\n";
 

@@ -57,6 +57,9 @@ const unit &defaultunit(kind what, int unitsys) {
                                                    : britishdefault[index(what)]];
 }
 
+namespace {
+
+// readvalue, the unit left null for a bare number.
 quantity readquantity(std::string_view text, kind what, std::string_view option) {
     const std::string opt(option);
     const std::string typed(text);
@@ -78,6 +81,8 @@ quantity readquantity(std::string_view text, kind what, std::string_view option)
     usage(opt + ": unknown " + kindnames[index(what)] + " unit '" + std::string(rest) + "' in '" +
           typed + "' (units: " + unitlists[index(what)] + ")");
 }
+
+}  // namespace
 
 quantity readvalue(std::string_view text, kind what, int unitsys, std::string_view option) {
     quantity q = readquantity(text, what, option);

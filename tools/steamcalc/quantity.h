@@ -46,10 +46,8 @@ struct quantity {
 };
 
 // Reads text as a finite decimal number, optionally followed by blanks and a
-// unit of kind what; without a unit the result's unit is null. Calls usage()
-// with a message naming option when text is anything else.
-quantity readquantity(std::string_view text, kind what, std::string_view option);
-// readquantity, with a bare number read in defaultunit(what, unitsys).
+// unit of kind what; a bare number is read in defaultunit(what, unitsys).
+// Calls usage() with a message naming option when text is anything else.
 quantity readvalue(std::string_view text, kind what, int unitsys, std::string_view option);
 
 // q's value in unit u of its kind: the typed number itself when q is in u.
