@@ -23,6 +23,7 @@ import unittest
 
 PROGRAM = None
 EXPECT = None
+LOCPATH = None  # where the tests' German locale is built, if it is
 # Longest wait for anything the program should show, seconds. Generous: the
 # sanitizer build on a loaded machine starts slowly.
 TIMEOUT = float(os.environ.get('STEAM_E2E_TIMEOUT', '60'))
@@ -210,10 +211,13 @@ class Tmux:
         self.run('resize-window', '-t', 'e2e', '-x', str(width), '-y', str(height))
 
 
-def program_command(term='xterm-256color', ctype='C.UTF-8', escdelay=None, extra=''):
+def program_command(term='xterm-256color', ctype='C.UTF-8', escdelay=None, lc_all=None,
+                    extra=''):
     """A shell command that runs the program with this terminal type,
-    character type and ESCDELAY (None: unset)."""
+    character type, ESCDELAY and LC_ALL (None: unset)."""
     env = ['env', '-u', 'LC_ALL', '-u', 'LANG', '-u', 'LC_CTYPE', '-u', 'ESCDELAY', '-u', 'TERM']
+    if lc_all is not None:
+        env += ['LOCPATH=' + LOCPATH, 'LC_ALL=' + lc_all]
     if term is not None:
         env.append('TERM=' + term)
     if ctype is not None:
@@ -400,6 +404,22 @@ class Lookups(ConsoleTest):
                 t.keys('Enter')
                 self.assertEqual(self.status(), 0)
                 t.close()
+
+
+    def test_german_locale(self):
+        # A locale with a decimal comma changes neither the numbers nor the
+        # frame.
+        if not os.path.exists(os.path.join(LOCPATH, 'de_DE.UTF-8', 'LC_NUMERIC')):
+            self.skipTest('no German test locale was built')
+        t = self.start(lc_all='de_DE.UTF-8')
+        self.wait_main()
+        t.type('14.7')
+        t.keys('Enter')
+        self.wait_text(23, 45, WAITTEXT)
+        lines = t.lines()
+        results = expected_results('pressure', 'british', '14.7')
+        for row, text in zip([13, 14, 15, 16, 18, 19, 20, 21], results):
+            self.assertEqual(lines[row][3:3 + len(text)], text, f'row {row}')
 
 
 class ResultsWait(ConsoleTest):
@@ -679,10 +699,11 @@ GROUPS = [StartScreen, Lookups, ResultsWait, Keys, Ending, Resize, NoTerminal]
 
 
 def main():
-    global PROGRAM, EXPECT
+    global PROGRAM, EXPECT, LOCPATH
     parser = argparse.ArgumentParser()
     parser.add_argument('--program')
     parser.add_argument('--expect')
+    parser.add_argument('--locpath', default='')
     parser.add_argument('--groups', action='store_true')
     parser.add_argument('group', nargs='*')
     args = parser.parse_args()
@@ -691,6 +712,7 @@ def main():
         return 0
     PROGRAM = os.path.abspath(args.program)
     EXPECT = os.path.abspath(args.expect)
+    LOCPATH = args.locpath
     if shutil.which('tmux') is None:
         print('e2e.py: tmux is not installed', file=sys.stderr)
         return 1
