@@ -11,6 +11,7 @@ the property library.
 """
 
 import argparse
+import functools
 import os
 import re
 import shlex
@@ -56,15 +57,17 @@ UNITHINTS = {'international': 'Press F2 to change to British units      ',
              'british': 'Press F2 to change to International units'}
 
 
+@functools.lru_cache(maxsize=None)
 def expected_results(kind, units, value):
     """The eight results lines of rows 13-16 and 18-21."""
     out = subprocess.run([EXPECT, kind, units, value], check=True,
                          capture_output=True, text=True).stdout
     lines = out.splitlines()
     assert len(lines) == 8, out
-    return lines
+    return tuple(lines)
 
 
+@functools.lru_cache(maxsize=None)
 def banner():
     out = subprocess.run([EXPECT, 'banner'], check=True, capture_output=True,
                          text=True).stdout
