@@ -20,9 +20,10 @@ namespace steam {
 // Shared state
 
 // Current saturation pressure, MPa. Set by the caller of a lookup; the root
-// function hdiff() reads it and drdp() moves it by one psi each side.
+// function hdiff() reads it and drdpcalc() moves it by one psi each side.
 extern double pmpa;
-// Current temperature, K. drdh() and drdp() store each temperature they solve.
+// Current temperature, K. drdhcalc() and drdpcalc() store each temperature
+// they solve.
 extern double tkelvin;
 // Enthalpy of the state that phstate() reports, kJ/kg. The caller sets it.
 extern double hkjkg;
