@@ -25,7 +25,8 @@ extern double pmpa;
 // Current temperature, K. drdhcalc() and drdpcalc() store each temperature
 // they solve.
 extern double tkelvin;
-// Enthalpy of the state that phstate() reports, kJ/kg. The caller sets it.
+// Enthalpy of the state that phcalc() and phstate() report, kJ/kg; drdhcalc()
+// steps about it. The caller sets it.
 extern double hkjkg;
 
 // Conversion factors. All three start at their fixed values below, so a
