@@ -1,11 +1,12 @@
 // The two state reports, in British units: superheated steam from pressure
 // and enthalpy with its density derivatives, and wet steam from saturation
-// temperature and enthalpy.
+// temperature and enthalpy. Each value routine computes what its report
+// writes; the report writes it.
 #include "steam.h"
 
 namespace steam {
 
-double phstate(double p) {
+phvalues phcalc(double p) {
     const double ts = calctsat(p);
     const double t = rtbis(hdiff, hkjkg, ts, 3.0 * ts, 1e-06);
     m3kg2ft3lb = m3kg2ft3lb_value;
@@ -14,26 +15,33 @@ double phstate(double p) {
     const double h = calch(p, t);
     const double sb = calcs(p, t) * kj2btu * 5.0 / 9.0;
     const double tf = (t - 273.15) * 9.0 / 5.0 + 32.0;
-    print("\nFor T = %lf °F and  P = %lf psia:", {tf, p / psi2mpa});
-    print("\n     Density          r = %lf  lb/ft3  ", {1 / vb});
-    print("\n     Enthalpy         h = %lf  BTU/lb  ", {h * kj2btu});
-    print("\n     Entropy          s = %lf  BTU/lb°R", {sb});
-    drdh(p, t);
-    drdp(h, t);
-    return tf;
+    return {t, tf, p / psi2mpa, 1 / vb, h, h * kj2btu, sb};
 }
 
-void drdh(double p, double t) {
+double phstate(double p) {
+    const phvalues v = phcalc(p);
+    print("\nFor T = %lf °F and  P = %lf psia:", {v.tf, v.ppsia});
+    print("\n     Density          r = %lf  lb/ft3  ", {v.rho});
+    print("\n     Enthalpy         h = %lf  BTU/lb  ", {v.hbtu});
+    print("\n     Entropy          s = %lf  BTU/lb°R", {v.s});
+    drdh(p, v.tk);
+    drdp(v.hkj, v.tk);
+    return v.tf;
+}
+
+double drdhcalc(double p, double t) {
     const double hlo = hkjkg - 0.5 / kj2btu;
     tkelvin = rtbis(hdiff, hlo, t - 100, t + 100, 1e-06);
     const double rho1 = 1 / (calcv(p, tkelvin) * m3kg2ft3lb);
     const double hhi = hkjkg + 0.5 / kj2btu;
     tkelvin = rtbis(hdiff, hhi, t - 100, t + 100, 1e-06);
     const double rho2 = 1 / (calcv(p, tkelvin) * m3kg2ft3lb);
-    print("\n     dr/dh            αh = %lf", {rho2 - rho1});
+    return rho2 - rho1;
 }
 
-void drdp(double h, double t) {
+void drdh(double p, double t) { print("\n     dr/dh            αh = %lf", {drdhcalc(p, t)}); }
+
+double drdpcalc(double h, double t) {
     const double p0 = pmpa;
     pmpa = p0 - 1 * psi2mpa;
     tkelvin = rtbis(hdiff, h, t - 100, t + 100, 1e-06);
@@ -41,29 +49,39 @@ void drdp(double h, double t) {
     pmpa = p0 + 1 * psi2mpa;
     tkelvin = rtbis(hdiff, h, t - 100, t + 100, 1e-06);
     const double rho2 = 1 / (calcv(pmpa, tkelvin) * m3kg2ft3lb);
-    print("\n     dr/dp            αp =  %lf", {(rho2 - rho1) / 2.0});
+    return (rho2 - rho1) / 2.0;
+}
+
+void drdp(double h, double t) { print("\n     dr/dp            αp =  %lf", {drdpcalc(h, t)}); }
+
+wetvalues wetcalc(double ts, double h) {
+    wetvalues w;
+    w.hf = calchf(ts) * kj2btu;
+    w.hfg = calchfg(ts) * kj2btu;
+    w.vf = calcvf(ts) * m3kg2ft3lb;
+    const double vg = calcvg(ts) * m3kg2ft3lb;
+    w.vfg = vg - calcvf(ts) * m3kg2ft3lb;
+    w.h1 = h - 1.0 / kj2btu;
+    w.x1 = (w.h1 - w.hf) / w.hfg;
+    w.v1 = w.x1 * w.vfg + w.vf;
+    w.r1 = 1 / w.v1;
+    w.h2 = h + 1.0 / kj2btu;
+    w.x2 = (w.h2 - w.hf) / w.hfg;
+    w.v2 = w.x2 * w.vfg + w.vf;
+    w.r2 = 1 / w.v2;
+    w.dr = w.r2 - w.r1;
+    return w;
 }
 
 void wetstate(double ts, double h) {
+    // The first line comes before any range message of calchf.
     print("\nts=%lf h=%lf", {ts, h});
-    const double hf = calchf(ts) * kj2btu;
-    const double hfg = calchfg(ts) * kj2btu;
-    const double vf = calcvf(ts) * m3kg2ft3lb;
-    const double vg = calcvg(ts) * m3kg2ft3lb;
-    const double vfg = vg - calcvf(ts) * m3kg2ft3lb;
-    print("\nhf=%lf hfg=%lf", {hf, hfg});
-    print("\nvf=%lf vfg=%lf", {vf, vfg});
-    const double ha = h - 1.0 / kj2btu;
-    const double xa = (ha - hf) / hfg;
-    const double va = xa * vfg + vf;
-    const double rhoa = 1 / va;
-    print("\nx=%lf v=%lf r1=%lf", {xa, va, rhoa});
-    const double hb = h + 1.0 / kj2btu;
-    const double xb = (hb - hf) / hfg;
-    const double vb = xb * vfg + vf;
-    const double rhob = 1 / vb;
-    print("\nx=%lf v=%lf r2=%lf", {xb, vb, rhob});
-    print("\n     dr/dh            αh = %lf", {rhob - rhoa});
+    const wetvalues w = wetcalc(ts, h);
+    print("\nhf=%lf hfg=%lf", {w.hf, w.hfg});
+    print("\nvf=%lf vfg=%lf", {w.vf, w.vfg});
+    print("\nx=%lf v=%lf r1=%lf", {w.x1, w.v1, w.r1});
+    print("\nx=%lf v=%lf r2=%lf", {w.x2, w.v2, w.r2});
+    print("\n     dr/dh            αh = %lf", {w.dr});
 }
 
 }  // namespace steam

@@ -20,11 +20,13 @@ namespace steam {
 // Shared state
 
 // Current saturation pressure, MPa. Set by the caller of a lookup; the root
-// function hdiff() reads it and drdp() moves it by one psi each side.
+// function hdiff() reads it and drdpcalc() moves it by one psi each side.
 extern double pmpa;
-// Current temperature, K. drdh() and drdp() store each temperature they solve.
+// Current temperature, K. drdhcalc() and drdpcalc() store each temperature
+// they solve.
 extern double tkelvin;
-// Enthalpy of the state that phstate() reports, kJ/kg. The caller sets it.
+// Enthalpy of the state that phcalc() and phstate() report, kJ/kg; drdhcalc()
+// steps about it. The caller sets it.
 extern double hkjkg;
 
 // Conversion factors. All three start at their fixed values below, so a
@@ -113,21 +115,58 @@ double rtbis(rootfunc func, double p, double x1, double x2, double xacc);
 double hdiff(double t, double h);
 
 // ---------------------------------------------------------------------------
-// Reports, written through the writer in British units
+// Reports in British units: the values, and the same values written through
+// the writer
 
+// The state of superheated steam that phstate() writes.
+struct phvalues {
+    double tk;     // temperature, K
+    double tf;     // temperature, °F
+    double ppsia;  // pressure, psia
+    double rho;    // density, lb/ft3
+    double hkj;    // enthalpy at tk, kJ/kg
+    double hbtu;   // the same enthalpy, BTU/lb
+    double s;      // entropy, BTU/(lb °R)
+};
 // State of superheated steam at pressure p, MPa, and enthalpy hkjkg, kJ/kg
-// (set pmpa to p as well). Returns the temperature of the state, °F.
+// (set pmpa to p as well), without the derivatives. Stores the fixed values of
+// kj2btu and m3kg2ft3lb. Calls fatal() when no temperature between the
+// saturation temperature at p and three times it has that enthalpy.
+phvalues phcalc(double p);
+// phcalc(p) written as four lines, then drdh(p, tk) and drdp(hkj, tk).
+// Returns the temperature of the state, °F.
 double phstate(double p);
+
 // Density derivative with respect to enthalpy, (lb/ft3) per (BTU/lb), about
-// hkjkg at pressure p, MPa, near temperature t, K. Writes one line.
+// hkjkg at pressure p, MPa, near temperature t, K. Leaves in tkelvin the last
+// temperature it solves.
+double drdhcalc(double p, double t);
+// drdhcalc(p, t) written as one line.
 void drdh(double p, double t);
 // Density derivative with respect to pressure, (lb/ft3) per psi, about pmpa at
-// enthalpy h, kJ/kg, near temperature t, K. Writes one line; leaves pmpa one
-// psi above its value at the call.
+// enthalpy h, kJ/kg, near temperature t, K. Leaves pmpa one psi above its
+// value at the call and in tkelvin the temperature solved there.
+double drdpcalc(double h, double t);
+// drdpcalc(h, t) written as one line.
 void drdp(double h, double t);
-// Wet steam at saturation temperature ts, K, and enthalpy h, in the unit of
-// hf and hfg as printed (BTU/lb): saturation values, then quality, volume and
-// density at h - 1 / kj2btu and at h + 1 / kj2btu, and their density difference.
+
+// Wet steam at a saturation temperature and an enthalpy h, in the unit of hf
+// and hfg (BTU/lb); side 1 is at h - 1 / kj2btu, side 2 at h + 1 / kj2btu.
+struct wetvalues {
+    double hf;      // enthalpy of saturated liquid, BTU/lb
+    double hfg;     // enthalpy of evaporation, BTU/lb
+    double vf;      // specific volume of saturated liquid, ft3/lb
+    double vfg;     // specific volume of evaporation, ft3/lb
+    double h1, h2;  // enthalpies of the two sides, in the unit of h
+    double x1, x2;  // qualities, as computed: not limited to 0..1
+    double v1, v2;  // specific volumes, ft3/lb
+    double r1, r2;  // densities, lb/ft3
+    double dr;      // r2 - r1, lb/ft3
+};
+// Wet steam at saturation temperature ts, K, and enthalpy h, BTU/lb. Reads
+// kj2btu and m3kg2ft3lb and sets neither.
+wetvalues wetcalc(double ts, double h);
+// ts and h, then wetcalc(ts, h) written as five lines.
 void wetstate(double ts, double h);
 
 }  // namespace steam

@@ -108,6 +108,43 @@ TEST(ReportsDeathTest, NoRootEndsBeforeAnyLine) {
     }
 }
 
+// A derivative whose bisection finds no root ends the program after the lines
+// already written. The writer spoils the derivative's input as the line
+// before it goes out: hkjkg for drdh, pmpa (moved far above the state's
+// pressure) for drdp.
+TEST(ReportsDeathTest, NoRootInADerivativeEndsAfterTheLinesWritten) {
+    const std::string bracket =
+        "\n\n Root must be bracketed for bisection in rtbis\n...exiting to system...\n";
+    const struct {
+        steam::writer w;
+        const char *last;  // end of the last line written
+    } cases[] = {
+        {[](std::string_view text) {
+             libtest::tostderr(text);
+             if (text.starts_with("\n     Entropy")) steam::hkjkg = 0;
+         },
+         "  BTU/lb°R"},
+        {[](std::string_view text) {
+             libtest::tostderr(text);
+             if (text.starts_with("\n     dr/dh")) steam::pmpa = 20.0;
+         },
+         "αh = -0.000516"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EXIT(
+            {
+                steam::setwriter(c.w);
+                steam::pmpa = 1.0;
+                steam::hkjkg = 3.05e3;
+                steam::phstate(1.0);
+            },
+            testing::ExitedWithCode(1),
+            testing::AllOf(testing::StartsWith("\nFor T = 566.181748 °F"),
+                           testing::EndsWith(std::string(c.last) + bracket)))
+            << c.last;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Wet steam
 

@@ -153,65 +153,21 @@ bool bracketed(double h, double x1, double x2) {
     return steam::hdiff(x1, h) * steam::hdiff(x2, h) < 0;
 }
 
-// rtbis on a bracket that has been checked first, so that fatal() is never
-// reached; x in K, h in kJ/kg.
-double solve(double h, double x1, double x2) {
-    if (!bracketed(h, x1, x2))
-        outofrange(
-            "no state report at that pressure and enthalpy: "
-            "a density derivative finds no temperature");
-    return steam::rtbis(steam::hdiff, h, x1, x2, 1e-06);
-}
-
-// The values phstate(p) prints for pmpa = p and hkjkg, computed in its order
-// at full precision.
-struct phvalues {
-    double tk, tf, ppsia, rho, h, s, drdh, drdp;
-};
-
-phvalues phcompute(double p) {
-    using steam::calcv, steam::hkjkg, steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa, steam::pmpa;
-    const double ts = steam::calctsat(p);
-    const double t = solve(hkjkg, ts, 3.0 * ts);
-    const double vb = calcv(p, t) * m3kg2ft3lb;
-    const double h = steam::calch(p, t);
-    const double sb = steam::calcs(p, t) * kj2btu * 5.0 / 9.0;
-    const double tf = (t - 273.15) * 9.0 / 5.0 + 32.0;
-
-    const double rho1 = 1 / (calcv(p, solve(hkjkg - 0.5 / kj2btu, t - 100, t + 100)) * m3kg2ft3lb);
-    const double rho2 = 1 / (calcv(p, solve(hkjkg + 0.5 / kj2btu, t - 100, t + 100)) * m3kg2ft3lb);
-
-    const double p0 = pmpa;
-    pmpa = p0 - 1 * psi2mpa;
-    const double rho3 = 1 / (calcv(pmpa, solve(h, t - 100, t + 100)) * m3kg2ft3lb);
-    pmpa = p0 + 1 * psi2mpa;
-    const double rho4 = 1 / (calcv(pmpa, solve(h, t - 100, t + 100)) * m3kg2ft3lb);
-    pmpa = p0;
-    return {t, tf, p / psi2mpa, 1 / vb, h * kj2btu, sb, rho2 - rho1, (rho4 - rho3) / 2.0};
-}
-
-// The values wetstate(ts, h) prints, computed in its order at full precision.
-struct wetvalues {
-    double hf, hfg, vf, vfg, h1, x1, v1, r1, h2, x2, v2, r2;
-};
-
-wetvalues wetcompute(double ts, double h) {
-    using steam::kj2btu, steam::m3kg2ft3lb;
-    wetvalues w;
-    w.hf = steam::calchf(ts) * kj2btu;
-    w.hfg = steam::calchfg(ts) * kj2btu;
-    w.vf = steam::calcvf(ts) * m3kg2ft3lb;
-    const double vg = steam::calcvg(ts) * m3kg2ft3lb;
-    w.vfg = vg - steam::calcvf(ts) * m3kg2ft3lb;
-    w.h1 = h - 1.0 / kj2btu;
-    w.x1 = (w.h1 - w.hf) / w.hfg;
-    w.v1 = w.x1 * w.vfg + w.vf;
-    w.r1 = 1 / w.v1;
-    w.h2 = h + 1.0 / kj2btu;
-    w.x2 = (w.h2 - w.hf) / w.hfg;
-    w.v2 = w.x2 * w.vfg + w.vf;
-    w.r2 = 1 / w.v2;
-    return w;
+// Whether the density derivatives of the report about the state v at
+// pressure p, MPa, find every temperature they solve for, by rtbis's test on
+// their brackets: hkjkg half a BTU/lb either side at p, and the state's
+// enthalpy one psi either side of p. Leaves pmpa at p.
+bool derivativesbracketed(double p, const steam::phvalues &v) {
+    using steam::hkjkg, steam::kj2btu, steam::pmpa, steam::psi2mpa;
+    const double t1 = v.tk - 100, t2 = v.tk + 100;
+    pmpa = p;
+    bool ok = bracketed(hkjkg - 0.5 / kj2btu, t1, t2) && bracketed(hkjkg + 0.5 / kj2btu, t1, t2);
+    pmpa = p - 1 * psi2mpa;
+    ok = ok && bracketed(v.hkj, t1, t2);
+    pmpa = p + 1 * psi2mpa;
+    ok = ok && bracketed(v.hkj, t1, t2);
+    pmpa = p;
+    return ok;
 }
 
 [[noreturn]] void fatalhandler(const char *message) {
@@ -418,10 +374,13 @@ void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FI
         outofrange("enthalpy " + shown(h) + " is out of range at that pressure: accepted above " +
                    shown(steam::calch(pm, ts), *h.in) + " and below " +
                    shown(steam::calch(pm, 3.0 * ts), *h.in) + " " + std::string(h.in->label));
-    const phvalues v = phcompute(pm);
+    const steam::phvalues v = steam::phcalc(pm);
+    if (!derivativesbracketed(pm, v))
+        outofrange(
+            "no state report at that pressure and enthalpy: "
+            "a density derivative finds no temperature");
     if (f == format::text) {
         librarytext.clear();
-        steam::pmpa = pm;
         steam::phstate(pm);
         put(out, reportlines());
         return;
@@ -433,10 +392,10 @@ void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FI
     j["T_F"] = v.tf;
     j["P_psia"] = v.ppsia;
     j["r_lb_ft3"] = v.rho;
-    j["h_BTU_lb"] = v.h;
+    j["h_BTU_lb"] = v.hbtu;
     j["s_BTU_lbR"] = v.s;
-    j["drdh_lb_ft3_per_BTU_lb"] = v.drdh;
-    j["drdp_lb_ft3_per_psi"] = v.drdp;
+    j["drdh_lb_ft3_per_BTU_lb"] = steam::drdhcalc(pm, v.tk);
+    j["drdp_lb_ft3_per_psi"] = steam::drdpcalc(v.hkj, v.tk);
     putrecord(out, f, j);
 }
 
@@ -449,7 +408,7 @@ void wet(const quantity &t, const quantity &h, format f, std::FILE *out) {
         put(out, reportlines());
         return;
     }
-    const wetvalues w = wetcompute(ts, hb);
+    const steam::wetvalues w = steam::wetcalc(ts, hb);
     json j;
     j["ts_K"] = ts;
     j["h_BTU_lb"] = hb;
@@ -465,7 +424,7 @@ void wet(const quantity &t, const quantity &h, format f, std::FILE *out) {
     j["x2"] = w.x2;
     j["v2_ft3_lb"] = w.v2;
     j["r2_lb_ft3"] = w.r2;
-    j["dr_lb_ft3"] = w.r2 - w.r1;
+    j["dr_lb_ft3"] = w.dr;
     putrecord(out, f, j);
 }
 
