@@ -237,42 +237,27 @@ def pressure_points(calc):
     return [(calc.sat_p(p), p in even) for p in sorted(ps)]
 
 
-def collect_temperature(rows):
-    """Deviations of temperature lookups, and the temperatures, K, that IF97
-    has no saturation state for."""
-    series = {q: Series() for q in ("Psat",) + SAT_QUANTITIES}
+def collect_saturation(rows, by):
+    """Deviations of temperature lookups (by "T") or pressure lookups (by
+    "P"), and the entries, K or MPa, that IF97 has no saturation state for.
+    The other saturation variable is compared as Psat or Tsat."""
+    other = "P" if by == "T" else "T"
+    looked_up = "Psat" if by == "T" else "Tsat"
+    series = {q: Series() for q in (looked_up,) + SAT_QUANTITIES}
     skipped = []
     for r, even in rows:
         prog = program_sat(r)
-        t = prog["T"]
-        phases = if97_phases(t=t)
+        entry = prog[by]
+        phases = if97_phases(t=entry) if by == "T" else if97_phases(p=entry)
         if phases is None:
-            skipped.append(t)
+            skipped.append(entry)
             continue
-        psat = iapws97._PSat_T(t)
-        at = State(t, psat, even=even)
-        series["Psat"].add(prog["P"], psat, at)
-        ref = if97_sat(phases)
-        for q in SAT_QUANTITIES:
-            series[q].add(prog[q], ref[q], at)
-    return series, skipped
-
-
-def collect_pressure(rows):
-    """Deviations of pressure lookups, and the pressures, MPa, that IF97 has
-    no saturation state for."""
-    series = {q: Series() for q in ("Tsat",) + SAT_QUANTITIES}
-    skipped = []
-    for r, even in rows:
-        prog = program_sat(r)
-        p = prog["P"]
-        phases = if97_phases(p=p)
-        if phases is None:
-            skipped.append(p)
-            continue
-        tsat = iapws97._TSat_P(p)
-        at = State(tsat, p, even=even)
-        series["Tsat"].add(prog["T"], tsat, at)
+        if by == "T":
+            t, p = entry, iapws97._PSat_T(entry)
+        else:
+            t, p = iapws97._TSat_P(entry), entry
+        at = State(t, p, even=even)
+        series[looked_up].add(prog[other], p if by == "T" else t, at)
         ref = if97_sat(phases)
         for q in SAT_QUANTITIES:
             series[q].add(prog[q], ref[q], at)
@@ -795,8 +780,8 @@ def main():
     args = parser.parse_args()
 
     calc = Steamcalc(find_steamcalc(args.build))
-    tseries, tskipped = collect_temperature(temperature_points(calc))
-    pseries, pskipped = collect_pressure(pressure_points(calc))
+    tseries, tskipped = collect_saturation(temperature_points(calc), "T")
+    pseries, pskipped = collect_saturation(pressure_points(calc), "P")
     sseries, region3 = collect_superheated(calc)
 
     os.makedirs(args.docs, exist_ok=True)
