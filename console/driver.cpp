@@ -46,7 +46,9 @@ void consolefatal(const char *message) {
     terminalend();
     steam::setwriter(nullptr);
     // Once the terminal is restored the user still sees why the program ended.
-    std::printf("%s\n...exiting to system...\n", message);
+    // The lines start on a line of their own: where the program's picture
+    // stays on the terminal, the cursor is left on its bottom row.
+    std::printf("\n%s\n...exiting to system...\n", message);
     std::fflush(stdout);
     std::exit(1);
 }
@@ -62,6 +64,7 @@ int steamtable() {
     lookups();
     clearscreen(7);
     setcursor(0, 0);
+    present();  // where the picture stays behind, it is the blank screen
     terminalend();
     steam::setwriter(nullptr);
     steam::setfatal(nullptr);

@@ -244,7 +244,7 @@ TEST(DriverDeathTest, OutOfRangeEndsWithTheMessageOnScreenThenOnStandardOutput) 
                 "\\[ Temperature out of range: 273.16 < T < 647.29 \xF8K  \\]\n"
                 "\\[\\.\\.\\.exiting to system\\.\\.\\. \\]\n"
                 "cursor 0 13\n"
-                "terminal given back\n"
+                "terminal given back\n\n"
                 "Temperature out of range: 273.16 < T < 647.29 °K\n"
                 "\\.\\.\\.exiting to system\\.\\.\\.\n$");
 }

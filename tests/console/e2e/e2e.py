@@ -506,6 +506,17 @@ class Ending(ConsoleTest):
         self.assert_modes_restored()
         self.assert_normal_terminal([MARK])
 
+    def test_entry_zero_without_alternate_screen(self):
+        # Where the program's picture stays behind, it ends as the blank
+        # light-grey screen, not as the blue one.
+        t = self.start(options=['set -g alternate-screen off'])
+        self.wait_main()
+        t.type('0')
+        t.keys('Enter')
+        self.assertEqual(self.status(), 0)
+        self.assertFalse(any(c.bg == BLUE for row in t.cells() for c in row))
+        self.assertFalse(any('═' in line or 'STEAM' in line for line in t.lines()))
+
     def test_refused_entry(self):
         for name, keys, message in (('pressure', ['5000'], PRESSUREREFUSED),
                                     ('temperature', [['F1'], ['F2'], '0.01'], TEMPERATUREREFUSED)):
@@ -536,10 +547,12 @@ class Ending(ConsoleTest):
         self.assertTrue(lines[row + 1].startswith(EXITING))
         for r in (row, row + 1):
             self.assertTrue(all(c.bg == BLUE for c in cells[r][:COLUMNS]), f'row {r}')
-        # Then the same two lines on the normal terminal, from the bottom row
-        # where curses leaves the cursor (over the frame's last line).
+        # Then the same two lines on the normal terminal, on lines of their
+        # own below the frame.
         plain = [r for r in range(row + 2, len(lines)) if lines[r].startswith(PRESSUREREFUSED)]
         self.assertEqual(len(plain), 1, '\n'.join(lines))
+        self.assertEqual(lines[plain[0]].rstrip(), PRESSUREREFUSED)
+        self.assertTrue(lines[plain[0] - 1].startswith('╚'), '\n'.join(lines))
         self.assertEqual(lines[plain[0] + 1].rstrip(), EXITING)
 
     def test_ctrl_c(self):
