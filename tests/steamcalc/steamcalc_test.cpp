@@ -447,7 +447,7 @@ TEST(Superheated, EnthalpyGivesTheStateReport) {
                   "drdh_lb_ft3_per_BTU_lb,drdp_lb_ft3_per_psi");
         EXPECT_EQ(std::strtod(split(lines[1], ',')[2].c_str(), nullptr), doc["T_K"].get<double>());
     }
-    // The document's example state: 1 MPa and 3050 kJ/kg, about 566 °F.
+    // Superheated steam at 1 MPa and 3050 kJ/kg, about 566 °F.
     const json doc =
         json::parse(run({"superheated", "-p", "1MPa", "--enthalpy", "3050", "-f", "json"}).out);
     EXPECT_NEAR(doc["T_F"].get<double>(), 566.2, 0.1);
@@ -577,7 +577,7 @@ TEST(Wet, ValuesFollowFromTheSaturationState) {
     }
     EXPECT_EQ(w["dr_lb_ft3"].get<double>(),
               w["r2_lb_ft3"].get<double>() - w["r1_lb_ft3"].get<double>());
-    // About the document's figures at 453 K and 800.
+    // Wet steam at 453 K and 800 BTU/lb: qualities about 0.542 and 0.548.
     EXPECT_NEAR(w["x1"].get<double>(), 0.542, 0.001);
     EXPECT_NEAR(w["x2"].get<double>(), 0.548, 0.001);
     EXPECT_NEAR(w["dr_lb_ft3"].get<double>(), -5.71e-3, 1e-5);
