@@ -648,7 +648,7 @@ TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
         {{"sat", "-p", "0.6kPa"},
          "pressure 0.600000 kPa is out of range: accepted from 0.611000 to 22070.000000 kPa"},
         {{"sat", "-p", "-5", "-u", "british"},
-         "pressure -5.000000 psi is out of range: accepted from 0.088618 to 3200.982872 psi"},
+         "pressure -5.000000 psi is out of range: accepted from 0.088619 to 3200.982871 psi"},
         {{"sat", "-p", "0"},
          "pressure 0.000000 kPa is out of range: accepted from 0.611000 to 22070.000000 kPa"},
         {{"sat", "-p", "221bar"},
@@ -657,16 +657,16 @@ TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
          "pressure 22.080000 MPa is out of range: accepted from 0.000611 to 22.070000 MPa"},
         // 0.01 °C falls a hair below 273.16 K in double precision.
         {{"sat", "-t", "0.01C"},
-         "temperature 0.010000 °C is out of range: accepted from 0.010000 to 374.140000 °C"},
+         "temperature 0.010000 °C is out of range: accepted from 0.010001 to 374.140000 °C"},
         {{"sat", "-t", "32F"},
-         "temperature 32.000000 °F is out of range: accepted from 32.018000 to 705.452000 °F"},
+         "temperature 32.000000 °F is out of range: accepted from 32.018001 to 705.452000 °F"},
         {{"sat", "-t", "647.3K"},
          "temperature 647.300000 K is out of range: accepted from 273.160000 to 647.290000 K"},
         {{"table", "-p", "1:30000:1000"},
          "pressure 23001.000000 kPa (row 24) is out of range: accepted from 0.611000 to "
          "22070.000000 kPa"},
         {{"table", "-t", "-10:100:10", "-f", "json"},
-         "temperature -10.000000 °C (row 1) is out of range: accepted from 0.010000 to "
+         "temperature -10.000000 °C (row 1) is out of range: accepted from 0.010001 to "
          "374.140000 °C"},
         {{"superheated", "-p", "25MPa", "-t", "700K"},
          "pressure 25.000000 MPa is out of range: accepted from 0.000611 to 22.100000 MPa"},
@@ -698,6 +698,30 @@ TEST(Errors, ValuesOutOfRangeExitOneNamingTheRangeInTheUnitTyped) {
         EXPECT_EQ(r.status, 1) << joined(c.a);
         EXPECT_EQ(r.out, "") << joined(c.a);
         EXPECT_EQ(r.err, "steamcalc: " + c.message + "\n") << joined(c.a);
+    }
+}
+
+TEST(Errors, TheBoundsNamedInARangeMessageAreThemselvesAccepted) {
+    // Six decimals round a bound; the figures shown must still be accepted
+    // when typed back, in every unit.
+    for (const args &a : {args{"sat", "-p", "1e9kPa"}, args{"sat", "-p", "1e9MPa"},
+                          args{"sat", "-p", "1e9bar"}, args{"sat", "-p", "1e9psi"},
+                          args{"sat", "-t", "1e9C"}, args{"sat", "-t", "1e9F"},
+                          args{"sat", "-t", "1e9K"}}) {
+        const result r = run(a);
+        ASSERT_EQ(r.status, 1) << joined(a);
+        const auto from = r.err.find("accepted from ");
+        const auto to = r.err.find(" to ", from);
+        ASSERT_NE(from, std::string::npos) << r.err;
+        ASSERT_NE(to, std::string::npos) << r.err;
+        const std::string lo = r.err.substr(from + 14, to - from - 14);
+        const auto unitat = r.err.find(' ', to + 4);
+        const std::string hi = r.err.substr(to + 4, unitat - to - 4);
+        const std::string unit = r.err.substr(unitat + 1, r.err.size() - unitat - 2);
+        for (const std::string &bound : {lo, hi}) {
+            const result b = run({a[0], a[1], bound + unit});
+            EXPECT_EQ(b.status, 0) << joined(a) << ": " << bound + unit << "\n" << b.err;
+        }
     }
 }
 

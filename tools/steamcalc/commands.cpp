@@ -114,7 +114,8 @@ json satjson(const satstate &s, const console::satresult &r) {
 
 [[noreturn]] void refuse(const quantity &q, double lo, double hi, std::string_view where) {
     outofrange(std::string(kindname(q.in->what)) + " " + shown(q) + std::string(where) +
-               " is out of range: accepted from " + shown(lo, *q.in) + " to " + shown(hi, *q.in) +
+               " is out of range: accepted from " + shownbound(lo, *q.in, true) + " to " +
+                   shownbound(hi, *q.in, false) +
                " " + std::string(q.in->label));
 }
 

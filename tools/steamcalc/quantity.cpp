@@ -98,6 +98,21 @@ std::string shown(double libraryvalue, const unit &u) {
     return steam::format("%lf", {u.fromlibrary(libraryvalue)});
 }
 
+std::string shownbound(double libraryvalue, const unit &u, bool lower) {
+    // The figure as typed back: six decimals read as a number in u.
+    auto typed = [](double v) {
+        const std::string text = steam::format("%lf", {v});
+        double read = v;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return read;
+    };
+    double v = typed(u.fromlibrary(libraryvalue));
+    const double step = lower ? 1e-6 : -1e-6;
+    while (lower ? u.tolibrary(v) < libraryvalue : u.tolibrary(v) > libraryvalue)
+        v = typed(v + step);
+    return steam::format("%lf", {v});
+}
+
 std::string shown(const quantity &q) {
     return steam::format("%lf ", {q.value}) + std::string(q.in->label);
 }

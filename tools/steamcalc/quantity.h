@@ -55,6 +55,10 @@ double valuein(const quantity &q, const unit &u);
 
 // A value in library units shown in unit u with six decimals.
 std::string shown(double libraryvalue, const unit &u);
+// A bound of an accepted range, libraryvalue in library units, shown in unit
+// u with six decimals and moved one place in the last decimal into the range
+// when rounding would put it outside, so that the figure shown is accepted.
+std::string shownbound(double libraryvalue, const unit &u, bool lower);
 // A typed value with six decimals and its unit's label: "100.000000 kPa".
 std::string shown(const quantity &q);
 
