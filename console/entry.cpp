@@ -12,9 +12,6 @@ namespace console {
 
 namespace {
 
-constexpr int keyf2 = 60;  // scan code of F2
-constexpr unsigned char backspace = 8;
-constexpr unsigned char carriagereturn = 13;
 
 bool decimaldigit(char c) { return c >= '0' && c <= '9'; }
 bool whitespace(char c) {
@@ -89,7 +86,7 @@ void readentry(int &unitsys, int &tabletype, double &value) {
     for (;;) {
         int key = readkey();
         while (key == 0) {
-            if (readkey() == keyf2) {
+            if (readkey() == scanf2) {
                 units = other(units);
                 showunits(table, units);
             } else {
@@ -100,7 +97,7 @@ void readentry(int &unitsys, int &tabletype, double &value) {
             key = readkey();
         }
         const auto ch = static_cast<unsigned char>(key);
-        if (ch == backspace) {
+        if (ch == keybackspace) {
             if (index == 0) continue;  // nothing to take back
             putout(ch);
             --index;  // the backspace and the character before it leave the line
@@ -108,10 +105,10 @@ void readentry(int &unitsys, int &tabletype, double &value) {
         }
         // Room is kept for the carriage return and the terminating zero;
         // other keys that would not fit are ignored.
-        if (ch != carriagereturn && index >= entrylength - 2) continue;
+        if (ch != keyenter && index >= entrylength - 2) continue;
         putout(ch);
         line[index++] = static_cast<char>(ch);
-        if (ch == carriagereturn) break;
+        if (ch == keyenter) break;
     }
     line[index] = '\0';
     value = entryvalue(std::string_view(line, index));

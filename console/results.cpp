@@ -16,8 +16,6 @@ char waitline[waitlength + 1];
 int waitcount = 0;
 int waitnext = 0;
 
-constexpr unsigned char backspace = 8;
-constexpr unsigned char ctrld = 4;
 
 // Reads one line into waitline with echo at the cursor. Returns false for
 // the end of file: Ctrl-D on an empty line.
@@ -31,19 +29,19 @@ bool readwaitline() {
             continue;
         }
         const auto ch = static_cast<unsigned char>(key);
-        if (ch == '\r' || ch == '\n') {
+        if (ch == keyenter || ch == '\n') {
             putout('\r');
             putout('\n');
             waitline[waitcount++] = '\n';
             return true;
         }
-        if (ch == ctrld) return waitcount > 0;
-        if (ch == backspace) {
+        if (ch == keyctrld) return waitcount > 0;
+        if (ch == keybackspace) {
             if (waitcount > 0) {
                 --waitcount;
-                putout(backspace);
+                putout(keybackspace);
                 putout(' ');
-                putout(backspace);
+                putout(keybackspace);
             }
             continue;
         }

@@ -58,11 +58,19 @@ bool terminalstart(std::string &why);
 void terminalend();
 // Shows the grid and its cursor on the terminal.
 void present();
-// Presents, then waits for one key: a code page 437 character code (8 for
-// Backspace, 13 for Enter, 27 for Esc, 4 for Ctrl-D), or 0 for a key without
-// a character, in which case the next call returns its scan code (59 for F1,
-// 60 for F2, another code for any other such key). Ends the program if the
-// terminal is gone; never returns an error.
+// Codes that readkey returns for keys the console tells apart.
+inline constexpr int keybackspace = 8;
+inline constexpr int keyenter = 13;
+inline constexpr int keyesc = 27;
+inline constexpr int keyctrld = 4;
+inline constexpr int scanf1 = 59;  // scan code of F1
+inline constexpr int scanf2 = 60;  // scan code of F2
+
+// Presents, then waits for one key: a code page 437 character code
+// (keybackspace, keyenter, keyesc, keyctrld for those keys), or 0 for a key
+// without a character, in which case the next call returns its scan code
+// (scanf1, scanf2, another code for any other such key). Ends the program if
+// the terminal is gone; never returns an error.
 int readkey();
 
 }  // namespace console

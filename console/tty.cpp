@@ -34,10 +34,8 @@ constexpr int keyboardgonestatus = 1;
 // unless the user set ESCDELAY.
 constexpr int escdelayms = 25;
 
-// Scan codes of keys without a character.
-constexpr int scanf1 = 59;
-constexpr int scanf2 = 60;
-constexpr int scanother = 255;  // a key the PC keyboard has no code for
+// Scan code of a key without a character that the PC keyboard has no code for.
+constexpr int scanother = 255;
 
 struct keyscan {
     int key;   // curses key code
@@ -393,19 +391,19 @@ int readkey() {
                 continue;
             }
             if (toosmall) continue;
-            if (key == KEY_BACKSPACE) return 8;
-            if (key == KEY_ENTER) return 13;
+            if (key == KEY_BACKSPACE) return keybackspace;
+            if (key == KEY_ENTER) return keyenter;
             pendingscan = scancode(static_cast<int>(key));
             return 0;
         }
         if (toosmall) continue;
         switch (key) {
         case 127:
-        case 8: return 8;
+        case keybackspace: return keybackspace;
         case '\r':
-        case '\n': return 13;  // Enter, or a line end pasted in
-        case 27: return 27;
-        case 4: return 4;
+        case '\n': return keyenter;  // Enter, or a line end pasted in
+        case keyesc: return keyesc;
+        case keyctrld: return keyctrld;
         default: break;
         }
         int ch = tocp437(static_cast<char32_t>(key));

@@ -51,9 +51,9 @@ satresult computesat(double tkelvin, double pmpa) {
     vg = vg * steam::m3kg2ft3lb;
     hf = hf * steam::kj2btu;
     hfg = hfg * steam::kj2btu;
-    sf = sf * steam::kj2btu * 5 / 9;
-    sg = sg * steam::kj2btu * 5 / 9;
-    const double tf = (tkelvin - 273.15) * 9 / 5 + 32;
+    sf = steam::entropybtu(sf);
+    sg = steam::entropybtu(sg);
+    const double tf = steam::fahrenheit(tkelvin);
     const double ppsia = pmpa / steam::psi2mpa;
     r.british = block(tf, ppsia, vf, vg, hf, hfg, sf, sg);
     return r;

@@ -13,8 +13,8 @@ phvalues phcalc(double p) {
     kj2btu = kj2btu_value;
     const double vb = calcv(p, t) * m3kg2ft3lb;
     const double h = calch(p, t);
-    const double sb = calcs(p, t) * kj2btu * 5.0 / 9.0;
-    const double tf = (t - 273.15) * 9.0 / 5.0 + 32.0;
+    const double sb = entropybtu(calcs(p, t));
+    const double tf = fahrenheit(t);
     return {t, tf, p / psi2mpa, 1 / vb, h, h * kj2btu, sb};
 }
 

@@ -77,11 +77,11 @@ double calcpsat(double t) {
 
 double calctsat(double p) {
     double c1 = 0, c2 = 0, c3 = 0;
-    if (p >= 0.000611 && p < 12.33) {
+    if (p >= calctsatmin && p < 12.33) {
         c1 = 42.6776;
         c2 = -3892.7;
         c3 = -9.48654;
-    } else if (p >= 12.33 && p <= 22.1) {
+    } else if (p >= 12.33 && p <= calctsatmax) {
         c1 = -387.592;
         c2 = -12587.5;
         c3 = -15.2578;

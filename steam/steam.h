@@ -39,6 +39,11 @@ extern double psi2mpa;     // MPa per psi
 extern double kj2btu;      // (BTU/lb) per (kJ/kg)
 extern double m3kg2ft3lb;  // (ft3/lb) per (m3/kg)
 
+// Temperature t, K, in °F: (t - 273.15) * 9 / 5 + 32, in that order.
+double fahrenheit(double t);
+// Entropy s, kJ/(kg K), in BTU/(lb °R): s * kj2btu * 5 / 9, in that order.
+double entropybtu(double s);
+
 // ---------------------------------------------------------------------------
 // Output and fatal errors
 
@@ -73,8 +78,11 @@ void setfatal(fatalhandler h);
 double xpow(double x, double y);
 // Saturation pressure, MPa, of saturation temperature t, K.
 double calcpsat(double t);
-// Saturation temperature, K, of pressure p, MPa. Outside 0.000611..22.1 MPa
-// writes "Presión fuera de rango" and returns 0.
+// The pressures calctsat covers, MPa, both bounds included.
+inline constexpr double calctsatmin = 0.000611;
+inline constexpr double calctsatmax = 22.1;
+// Saturation temperature, K, of pressure p, MPa. Outside calctsatmin to
+// calctsatmax writes "Presión fuera de rango" and returns 0.
 double calctsat(double p);
 // Specific volume of saturated liquid, m3/kg, at saturation temperature t, K.
 double calcvf(double t);

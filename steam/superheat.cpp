@@ -7,13 +7,6 @@
 
 namespace steam {
 
-double pmpa = 0;
-double tkelvin = 0;
-double hkjkg = 0;
-double psi2mpa = psi2mpa_value;
-double kj2btu = kj2btu_value;
-double m3kg2ft3lb = m3kg2ft3lb_value;
-
 // Specific volume, m3/kg.
 constexpr double va[] = {-3.741378, -0.0047838281, 1.5923434e-05};  // A0..A2
 constexpr double vr = 0.000461631;

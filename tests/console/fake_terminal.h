@@ -28,11 +28,11 @@ struct keyread {
 };
 
 // Key codes in the key model of readkey.
-inline constexpr std::initializer_list<int> f1 = {0, 59};
-inline constexpr std::initializer_list<int> f2 = {0, 60};
-inline constexpr int enter = 13;
-inline constexpr int backspace = 8;
-inline constexpr int ctrld = 4;
+inline constexpr std::initializer_list<int> f1 = {0, console::scanf1};
+inline constexpr std::initializer_list<int> f2 = {0, console::scanf2};
+inline constexpr int enter = console::keyenter;
+inline constexpr int backspace = console::keybackspace;
+inline constexpr int ctrld = console::keyctrld;
 
 // Called from present() and terminalend() when set.
 extern std::function<void()> onpresent;

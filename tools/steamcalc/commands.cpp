@@ -134,9 +134,7 @@ double checkedsat(const quantity &q, std::string_view where = "") {
 // ---------------------------------------------------------------------------
 // Superheated vapour and the reports
 
-// Pressures inside the two ranges of calctsat, MPa.
-constexpr double tsatpmin = 0.000611;
-constexpr double tsatpmax = 22.1;
+using steam::calctsatmin, steam::calctsatmax;
 
 // The library's text, collected instead of written to standard output.
 std::string librarytext;
@@ -318,7 +316,7 @@ void table(const steps &s, int unitsys, format f, std::FILE *out) {
 void superheatedtemperature(const quantity &p, const quantity &t, format f, std::FILE *out) {
     using steam::kj2btu, steam::m3kg2ft3lb, steam::psi2mpa;
     const double pm = p.library();
-    if (!(pm >= tsatpmin && pm <= tsatpmax)) refuse(p, tsatpmin, tsatpmax, "");
+    if (!(pm >= calctsatmin && pm <= calctsatmax)) refuse(p, calctsatmin, calctsatmax, "");
     const double ts = steam::calctsat(pm);
     const double tk = t.library();
     if (!(tk >= ts))
@@ -328,10 +326,10 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
     const double h = steam::calch(pm, tk);
     const double s = steam::calcs(pm, tk);
     const double pb = pm / psi2mpa;
-    const double tf = (tk - 273.15) * 9.0 / 5.0 + 32.0;
+    const double tf = steam::fahrenheit(tk);
     const double vb = v * m3kg2ft3lb;
     const double hb = h * kj2btu;
-    const double sb = s * kj2btu * 5.0 / 9.0;
+    const double sb = steam::entropybtu(s);
     if (f == format::text) {
         std::string text;
         auto line = [&](const char *fmt, std::initializer_list<double> values) {
@@ -363,9 +361,9 @@ void superheatedtemperature(const quantity &p, const quantity &t, format f, std:
 void superheatedenthalpy(const quantity &p, const quantity &h, format f, std::FILE *out) {
     using steam::psi2mpa;
     // The pressure derivative of the report works one psi either side.
-    const double lo = tsatpmin + 1 * psi2mpa, hi = tsatpmax - 1 * psi2mpa;
+    const double lo = calctsatmin + 1 * psi2mpa, hi = calctsatmax - 1 * psi2mpa;
     const double pm = p.library();
-    if (!(pm - 1 * psi2mpa >= tsatpmin && pm + 1 * psi2mpa <= tsatpmax))
+    if (!(pm - 1 * psi2mpa >= calctsatmin && pm + 1 * psi2mpa <= calctsatmax))
         refuse(p, lo, hi, " for a state report");
     const double hk = valuein(h, defaultunit(kind::enthalpy, console::international));
     steam::pmpa = pm;

@@ -30,7 +30,7 @@ constexpr unit units[] = {
      [](double t) { return t - 273.15; }},
     {kind::temperature, {"F", "°F"}, "°F",
      [](double v) { return console::entrykelvin(v, console::british); },
-     [](double t) { return (t - 273.15) * 9 / 5 + 32; }},
+     steam::fahrenheit},
     {kind::temperature, {"K", ""}, "K", [](double v) { return v; }, [](double t) { return t; }},
     {kind::enthalpy, {"kJ/kg", ""}, "kJ/kg", [](double v) { return v; },
      [](double h) { return h; }},
