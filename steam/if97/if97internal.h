@@ -86,10 +86,7 @@ inline double exponentsplit(double x, double &m) {
 // ln pi of regions 2 and 5 for one state: lnof, the batches' logarithm,
 // where it holds (positive normal x), and the C library's log elsewhere
 // (zero, negative, subnormal, infinite or NaN x: -inf, NaN and the rest).
-inline double lnpi(double x) {
-    return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max() ? lnof(x)
-                                                                                              : std::log(x);
-}
+double lnpi(double x);
 
 // sum n a^I b^J of a backward equation's table, for exponents within
 // ILO..IHI and JLO..JHI, in table order.

@@ -105,14 +105,16 @@ void bylanes(const double *p, const double *t, std::size_t n, const fieldarrays 
     }
 }
 
-void fields1lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+// Each kernel inlined whole (flatten), so that its powers and sums stay in
+// registers.
+[[gnu::flatten]] void fields1lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
     bylanes(p, t, n, out, pstar1, tstar1, [](lanes P, lanes T) { return region1gibbs(region1powers(P, T)); });
 }
-void fields2lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+[[gnu::flatten]] void fields2lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
     bylanes(p, t, n, out, pstar2, tstar2,
             [](lanes P, lanes T) { return region2gibbs(region2powers(P, T, lnof(P / pstar2))); });
 }
-void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+[[gnu::flatten]] void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
     bylanes(p, t, n, out, pstar5, tstar5,
             [](lanes P, lanes T) { return region5gibbs(region5powers(P, T, lnof(P / pstar5))); });
 }
