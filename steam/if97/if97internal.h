@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -73,10 +73,13 @@ using std::sqrt;
 // x = 2^k m with m within [sqrt(1/2), sqrt(2)), for a positive normal x: k,
 // a whole number, and m, from x's bits (each value type of the sums has
 // its own; lnof of series-inl.h takes them).
-inline constexpr std::int64_t lowestmantissa = std::bit_cast<std::int64_t>(0.70710678118654752440);
+inline constexpr std::int64_t lowestmantissa = 0x3fe6a09e667f3bcd;  // the bits of sqrt(1/2)
 inline double exponentsplit(double x, double &m) {
-    const std::int64_t b = std::bit_cast<std::int64_t>(x), k = (b - lowestmantissa) >> 52;
-    m = std::bit_cast<double>(b - k * (std::int64_t{1} << 52));
+    std::int64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    const std::int64_t k = (b - lowestmantissa) >> 52;
+    b -= k * (std::int64_t{1} << 52);
+    std::memcpy(&m, &b, sizeof m);
     return static_cast<double>(k);
 }
 
@@ -86,7 +89,10 @@ inline double exponentsplit(double x, double &m) {
 // ln pi of regions 2 and 5 for one state: lnof, the batches' logarithm,
 // where it holds (positive normal x), and the C library's log elsewhere
 // (zero, negative, subnormal, infinite or NaN x: -inf, NaN and the rest).
-double lnpi(double x);
+inline double lnpi(double x) {
+    return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max() ? lnof(x)
+                                                                                              : std::log(x);
+}
 
 // sum n a^I b^J of a backward equation's table, for exponents within
 // ILO..IHI and JLO..JHI, in table order.

@@ -259,7 +259,7 @@ struct rawsums {
     V s, si, sii, sj, sjj, sij;
 };
 template <const auto &I, bool full, std::size_t K, class P, class V>
-[[gnu::always_inline]] inline rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
+rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
     constexpr auto Is = distinct<I>();
     rawsums<V> r{V(0.0), V(0.0), V(0.0), V(0.0), V(0.0), V(0.0)};
     const auto flush = [&]<std::size_t m>() {
@@ -296,7 +296,7 @@ energies<V> asums(const partialsums<K, V> &S, const P &A, V a, V b) {
 // divisions at most where asums takes five, and none where the powers hold
 // both (inverseof).
 template <const auto &I, std::size_t K, class P, class V>
-[[gnu::always_inline]] inline energies<V> asumsby(const partialsums<K, V> &S, const P &A, V bya, V byb) {
+energies<V> asumsby(const partialsums<K, V> &S, const P &A, V bya, V byb) {
     const rawsums<V> r = araw<I, true>(S, A);
     return {r.s, r.si * bya, r.sii * (bya * bya), r.sj * byb, r.sjj * (byb * byb), r.sij * (bya * byb)};
 }

@@ -21,13 +21,6 @@ double pstarof(int region) { return region == 1 ? pstar1 : region == 2 ? pstar2 
 double tstarof(int region) { return region == 1 ? tstar1 : region == 2 ? tstar2 : tstar5; }
 }  // namespace
 
-// Not inline: in a state's routine the call keeps its registers free for
-// the sums (measured: inline, region 2's state took 10 % longer).
-double lnpi(double x) {
-    return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max() ? lnof(x)
-                                                                                              : std::log(x);
-}
-
 sums sumsof(int region, double p, double t) {
     const double pstar = pstarof(region), tstar = tstarof(region);
     const energy g = region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t);
