@@ -123,10 +123,11 @@ saturation finished(saturation s) {
     return s;
 }
 
-// The state at quality x of a saturation line.
+// The state at quality x of a saturation line whose states carry no extra
+// fields yet: those of the state returned alone (a mixture has none).
 state atquality(const saturation &sat, double x) {
-    if (x == 0) return sat.liquid;
-    if (x == 1) return sat.vapour;
+    if (x == 0) return finished(sat.liquid);
+    if (x == 1) return finished(sat.vapour);
     return finished(mixture(sat, x));
 }
 
@@ -243,7 +244,7 @@ result<state> inverse(double p, double value, by what) {
             if (!sat) return failure{"no saturation state found at " + num(p) + " MPa"};
             const state &l = sat->liquid, &g = sat->vapour;
             const double vl = valueof(l, what), vg = valueof(g, what);
-            if (value >= vl && value <= vg) return atquality(finished(*sat), (value - vl) / (vg - vl));
+            if (value >= vl && value <= vg) return atquality(*sat, (value - vl) / (vg - vl));
             s = value < vl ? isobarnewton(p, value, what, l.rho, sat->t, tmin, sat->t)
                            : isobarnewton(p, value, what, g.rho, sat->t, sat->t, tmax);
             if (!s && value < vl)
@@ -395,7 +396,7 @@ result<state> trho(double t, double rho) {
             const auto sat = saturated(t);
             if (!sat) return failure{"no saturation state found at " + num(t) + " K"};
             const double vl = sat->liquid.v, vg = sat->vapour.v, v = 1.0 / rho;
-            if (v >= vl && v <= vg) return atquality(finished(*sat), (v - vl) / (vg - vl));
+            if (v >= vl && v <= vg) return atquality(*sat, (v - vl) / (vg - vl));
         }
     }
     if (const auto why = outsidefromdensity(s.p, t)) return *why;
@@ -414,31 +415,49 @@ result<state> pt(double p, double t) {
 result<state> ph(double p, double h) { return inverse(p, h, by::enthalpy); }
 result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 
+namespace {
+
+// The saturation line at t, K, or p, MPa, without its extra fields, or why
+// there is none.
+result<saturation> lineat(double t) {
+    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
+    const auto s = saturated(t);
+    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    return *s;
+}
+
+result<saturation> lineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
+    const auto s = saturatedp(p);
+    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
+    return *s;
+}
+
+}  // namespace
+
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbytemperature(t);
+    const auto sat = lineat(t);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbypressure(p);
+    const auto sat = lineatpressure(p);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<saturation> satbytemperature(double t) {
-    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
-    const auto s = saturated(t);
-    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    const auto s = lineat(t);
+    if (!s) return s;
     return finished(*s);
 }
 
 result<saturation> satbypressure(double p) {
-    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
-    const auto s = saturatedp(p);
-    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
+    const auto s = lineatpressure(p);
+    if (!s) return s;
     return finished(*s);
 }
 
