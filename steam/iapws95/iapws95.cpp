@@ -11,6 +11,7 @@
 #include <steam/if97.h>
 
 #include "iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace steam::iapws95 {
 
@@ -221,6 +222,44 @@ std::optional<state> if97start(double p, double value, by what) {
     return *s;
 }
 
+// A start (density, temperature) from IF97's backward equations alone,
+// which lie within 25 mK of IF97's own state and so as near this model's
+// as that state, for a fraction of its cost: region 1's temperature with
+// region 1's state from 273.15 to 623.15 K, region 2's with region 2's
+// state up to 1073.15 K, each taken where that state's value lies within
+// 1 K of value (a backward equation outside its region gives temperatures
+// that look as good), and region 3's temperature and volume between them;
+// on the side of the line that the caller asks (liquid below ts, K, vapour
+// above it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's
+// 100 MPa, region 5).
+struct start {
+    double rho, t;
+};
+std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts) {
+    namespace i97 = if97::detail;
+    constexpr double margin = 1.0;  // K
+    if (!(p <= if97::pmax)) return std::nullopt;
+    const bool h = what == by::enthalpy;
+    const auto near = [&](const state &s) { return std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what); };
+    static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
+    const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
+    if (ph != phase::vapour) {
+        const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
+        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin)
+            if (const state s = i97::region1(p, t); near(s)) return start{s.rho, t};
+    }
+    // Region 2 beyond the line (below p13) or the 2-3 boundary.
+    if (ph != phase::liquid) {
+        const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
+        if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
+            if (const state s = i97::region2(p, t); near(s)) return start{s.rho, t};
+    }
+    if (p <= p13) return std::nullopt;
+    const i97::tv s = h ? i97::tv3ph(p, value) : i97::tv3ps(p, value);
+    if (!(s.t > std::fmax(lo, i97::t13) + margin && s.t < hi - margin && s.v > 0)) return std::nullopt;
+    return start{1.0 / s.v, s.t};
+}
+
 result<state> inverse(double p, double value, by what) {
     const char *name = what == by::enthalpy ? "enthalpy" : "entropy";
     if (!std::isfinite(value)) return failure{std::string(name) + " is not a number"};
@@ -232,15 +271,21 @@ result<state> inverse(double p, double value, by what) {
         const double al = what == by::enthalpy ? a.hl : a.sl, ag = what == by::enthalpy ? a.hv : a.sv;
         const double margin = screen * (ag - al);
         if (ts < tscreen && value < al - margin) {
-            if (const auto start = if97start(p, value, what); start && start->t < ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
+            if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t < ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
             if (!s) s = isobarnewton(p, value, what, a.rhol, ts, tmin, ts);
         } else if (ts < tscreen && value > ag + margin) {
-            if (const auto start = if97start(p, value, what); start && start->t > ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
+            if (const auto b = backwardstart(p, value, what, phase::vapour, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, ts, tmax);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t > ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
             if (!s) s = isobarnewton(p, value, what, a.rhov, ts, ts, tmax);
         } else {
-            const auto sat = saturatedp(p);
+            const auto sat = saturatedp(p, ts);
             if (!sat) return failure{"no saturation state found at " + num(p) + " MPa"};
             const state &l = sat->liquid, &g = sat->vapour;
             const double vl = valueof(l, what), vg = valueof(g, what);
@@ -257,10 +302,13 @@ result<state> inverse(double p, double value, by what) {
     } else if (p < pc) {
         s = alongisobar(p, value, what, tmin, tmax, tmin, phase::vapour);
     } else {
-        // Above pc: from IF97's state, or from the state at tc on the
-        // isobar.
-        if (const auto start = if97start(p, value, what))
-            s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
+        // Above pc: from IF97's backward equations, IF97's state, or the
+        // state at tc on the isobar.
+        if (const auto b = backwardstart(p, value, what, phase::fluid, tc))
+            s = isobarnewton(p, value, what, b->rho, b->t, tmin, tmax);
+        if (!s)
+            if (const auto start = if97start(p, value, what))
+                s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
         if (!s) {
             const double rho = density(p, tc, phase::fluid);
             if (!std::isnan(rho)) s = isobarnewton(p, value, what, rho, tc, tmin, tmax);

@@ -107,8 +107,9 @@ std::optional<saturation> saturated(double t) {
     return std::nullopt;
 }
 
-std::optional<saturation> saturatedp(double p) {
-    const double t = auxtemperature(p);
+std::optional<saturation> saturatedp(double p) { return saturatedp(p, auxtemperature(p)); }
+
+std::optional<saturation> saturatedp(double p, double t) {
     if (!(t < tc - tnear)) return critical();
     // Newton's method on delta', delta'' and tau: J = P tau for both phases
     // (P = p/(rhoc R tc)) and K' = K''. Every step needs the residual part
