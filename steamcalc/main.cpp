@@ -156,7 +156,9 @@ std::string valueshelp() {
         std::string line = "  " + std::string(units::kindname(what)) + ":";
         const auto names = units::spellings(what);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string item = " " + std::string(names[i]) + (i + 1 < names.size() ? "," : "");
+            std::string item(1, ' ');
+            item.append(names[i]);
+            if (i + 1 < names.size()) item += ',';
             if (units::displaywidth(line + item) >= helpcolumns) {
                 text += line + "\n";
                 line = "   ";

@@ -154,6 +154,69 @@ static_assert([] {
     return runs.back() == std::size(c2);
 }());
 
+// Powers of delta and tau, each the product of two lower ones, so that
+// none is more than six products deep; tau's also in eighths, tau^(k/8) for
+// k = -4..8 at index k + 4 (terms 1 to 7).
+using powers = std::array<double, dhi + 1>;
+template <std::size_t hi>
+std::array<double, hi + 1> powersof(double x) {
+    std::array<double, hi + 1> p;
+    p[0] = 1.0;
+    p[1] = x;
+    [&]<std::size_t... k>(std::index_sequence<k...>) {
+        ((p[k + 2] = p[(k + 2) / 2] * p[k + 2 - (k + 2) / 2]), ...);
+    }(std::make_index_sequence<hi - 1>());
+    return p;
+}
+powers powersofdelta(double delta) { return powersof<dhi>(delta); }
+struct taupowers {
+    std::array<double, thi + 1> whole;
+    std::array<double, 13> eighths;
+};
+taupowers powersoftau(double tau) {
+    taupowers p;
+    p.whole = powersof<thi>(tau);
+    // tau^(1/2), tau^(1/4), tau^(1/8) by roots, the other eighths as their
+    // products.
+    auto &te = p.eighths;
+    const double r2 = std::sqrt(tau), r4 = std::sqrt(r2), r8 = std::sqrt(r4);
+    te[4] = 1.0;
+    te[5] = r8;
+    te[6] = r4;
+    te[7] = r4 * r8;
+    te[8] = r2;
+    te[9] = r2 * r8;
+    te[10] = r2 * r4;
+    te[11] = te[10] * r8;
+    te[12] = tau;
+    for (int k = 1; k <= 4; ++k) te[4 - k] = 1.0 / te[4 + k];
+    return p;
+}
+
+// exp(-delta^c) of each run of terms 8 to 51. Beyond underflow it is zero
+// without the slow path the library takes to get there (delta^6 passes it
+// in the dense liquid).
+std::array<double, std::size(runs) - 1> exponentials(const powers &dp) {
+    std::array<double, std::size(runs) - 1> E;
+    for (std::size_t r = 0; r + 1 < std::size(runs); ++r) {
+        const double X = dp[c2[runs[r]]];
+        E[r] = X < underflow ? std::exp(-X) : 0.0;
+    }
+    return E;
+}
+
+// The bell of term 52 + i with its exponent's part in tau, beta (tau -
+// gamma)^2, into bells[i]: the previous term's where the two are the same
+// bell, zero where negligible.
+void bellof(std::array<double, std::size(n3)> &bells, std::size_t i, double delta, double taupart) {
+    const double dd = delta - epsilon3[i];
+    const double exponent = alpha3[i] * dd * dd + taupart;
+    if (exponent > negligible) return;
+    const bool same = i > 0 && alpha3[i] == alpha3[i - 1] && beta3[i] == beta3[i - 1] &&
+                      epsilon3[i] == epsilon3[i - 1] && gamma3[i] == gamma3[i - 1];
+    bells[i] = same ? bells[i - 1] : std::exp(-exponent);
+}
+
 // The first k moments of terms first + i, from the powers of delta and of
 // tau (tau's by exponent, or in eighths from index off, for terms 1 to 7).
 template <std::size_t k, std::size_t first = 0, std::size_t n, class D, class T, class P, std::size_t... i>
@@ -171,6 +234,55 @@ row runmoments(const std::array<row, n> &rows, const D &d, const T &t, const std
     return m;
 }
 constexpr auto rows2 = rowsof(n2, d2, t2);
+
+// Along an isotherm the terms 1 to 51 of one run (terms 1 to 7, without
+// exponential, then each run of equal c) and one power of delta are one
+// term n delta^d, n the sum of their n tau^t: the groups, each run's in
+// order of first appearance.
+constexpr std::size_t allterms = std::size(n1) + std::size(n2);
+constexpr std::array<std::size_t, std::size(runs) + 1> runbounds = {
+    0, std::size(n1), std::size(n1) + runs[1], std::size(n1) + runs[2], std::size(n1) + runs[3],
+    std::size(n1) + runs[4], std::size(n1) + runs[5]};
+constexpr int dof(std::size_t term) { return term < std::size(n1) ? d1[term] : d2[term - std::size(n1)]; }
+struct grouping {
+    std::size_t count = 0;
+    std::array<int, allterms> d{};                       // each group's power of delta
+    std::array<std::size_t, std::size(runbounds)> first{};  // each run's first group, and the end
+    std::array<std::size_t, allterms> of{};              // each term's group
+};
+constexpr grouping groupsof() {
+    grouping g;
+    for (std::size_t r = 0; r + 1 < std::size(runbounds); ++r) {
+        g.first[r] = g.count;
+        for (std::size_t i = runbounds[r]; i < runbounds[r + 1]; ++i) {
+            std::size_t k = g.first[r];
+            while (k < g.count && g.d[k] != dof(i)) ++k;
+            if (k == g.count) g.d[g.count++] = dof(i);
+            g.of[i] = k;
+        }
+    }
+    g.first.back() = g.count;
+    return g;
+}
+constexpr grouping groups = groupsof();
+static_assert(groups.count == residualgroups);
+static_assert(runbounds.back() == allterms);
+
+// The delta-moments (sums of v, d v and d^2 v) of the groups first + i of
+// the isotherm f.
+template <std::size_t first, std::size_t... i>
+row groupmoments(const taufactors &f, const powers &dp, std::index_sequence<i...>) {
+    row m{};
+    auto add = [&](std::size_t g) {
+        const double d = groups.d[g];
+        const double v = f.group[g] * dp[groups.d[g]];
+        m[m0] += v;
+        m[md] += d * v;
+        m[mdd] += d * d * v;
+    };
+    (add(first + i), ...);
+    return m;
+}
 
 // Scaled sums of one part: phi, delta phid, delta^2 phidd, tau phit,
 // tau^2 phitt, delta tau phidt.
@@ -190,14 +302,18 @@ struct sums {
     // A run of terms, their moments m, times exp(-delta^c), X = delta^c:
     // the delta-factor of each term is d - c X, and delta^2 (d2/ddelta2
     // term)/term (d - c X)^2 - d - c (c - 1) X.
+    // With all false, the delta-derivatives alone.
+    template <bool all = true>
     void addrun(const row &m, double E, double c, double X) {
         const double cX = c * X;
         f += E * m[m0];
         d += E * (m[md] - cX * m[m0]);
         dd += E * (m[mdd] - (1.0 + 2.0 * cX) * m[md] + (cX * cX - (c - 1.0) * cX) * m[m0]);
-        t += E * m[mt];
-        tt += E * m[mtt];
-        dt += E * (m[mdt] - cX * m[mt]);
+        if constexpr (all) {
+            t += E * m[mt];
+            tt += E * m[mtt];
+            dt += E * (m[mdt] - cX * m[mt]);
+        }
     }
 };
 
@@ -206,76 +322,13 @@ helmholtz unscale(const sums &s, double delta, double tau) {
             s.t / tau,    s.tt / (tau * tau),   s.dt / (delta * tau)};
 }
 
-// The residual part; with all false, phi, phid and phidd alone (the rest
-// zero): what the pressure and its slope need.
+// The non-analytic terms added to r, in the release's unscaled form
+// (Table 5), each term and derivative Delta^b psi times a factor; with all
+// false their delta-derivatives alone. With x = (delta - 1)^2 every power
+// below has a positive exponent, so that the terms are finite on delta = 1;
+// at the critical point itself (Delta = 0) the second derivatives diverge.
 template <bool all>
-helmholtz residualparts(double delta, double tau) {
-    constexpr std::size_t used = all ? moments : mdd + 1;
-    // Powers of delta and tau, each the product of two lower ones, so that
-    // none is more than six products deep.
-    std::array<double, dhi + 1> dp;
-    dp[0] = 1.0;
-    dp[1] = delta;
-    for (int k = 2; k <= dhi; ++k) dp[k] = dp[k / 2] * dp[k - k / 2];
-    std::array<double, thi + 1> tp;
-    tp[0] = 1.0;
-    tp[1] = tau;
-    for (int k = 2; k <= thi; ++k) tp[k] = tp[k / 2] * tp[k - k / 2];
-    // tau^(k/8), k = -4..8, at index k + 4.
-    std::array<double, 13> te;
-    const double q = std::sqrt(std::sqrt(std::sqrt(tau)));
-    te[4] = 1.0;
-    for (int k = 1; k <= 8; ++k) te[4 + k] = te[3 + k] * q;
-    for (int k = 1; k <= 4; ++k) te[4 - k] = 1.0 / te[4 + k];
-
-    // The exponentials first, so that the sums below run without calls:
-    // exp(-delta^c) of each run of terms 8 to 51, and the bells of terms 52
-    // to 54 (those with the same bell share it; zero where negligible).
-    // Beyond underflow exp(-delta^c) is zero without the slow path the
-    // library takes to get there (delta^6 passes it in the dense liquid).
-    std::array<double, std::size(runs) - 1> E;
-    for (std::size_t r = 0; r + 1 < std::size(runs); ++r) {
-        const double X = dp[c2[runs[r]]];
-        E[r] = X < underflow ? std::exp(-X) : 0.0;
-    }
-    std::array<double, std::size(n3)> bells{};
-    for (std::size_t i = 0; i < std::size(n3); ++i) {
-        const double dd = delta - epsilon3[i], tg = tau - gamma3[i];
-        const double exponent = alpha3[i] * dd * dd + beta3[i] * tg * tg;
-        if (exponent > negligible) continue;
-        const bool same = i > 0 && alpha3[i] == alpha3[i - 1] && beta3[i] == beta3[i - 1] &&
-                          epsilon3[i] == epsilon3[i - 1] && gamma3[i] == gamma3[i - 1];
-        bells[i] = same ? bells[i - 1] : std::exp(-exponent);
-    }
-
-    sums s;
-    // Terms 1 to 7.
-    s.addrun(runmoments<used>(rows1, d1, t1, dp, te, 4, std::make_index_sequence<std::size(n1)>()), 1.0, 0.0, 0.0);
-    // Terms 8 to 51, run by run of c.
-    [&]<std::size_t... r>(std::index_sequence<r...>) {
-        ((s.addrun(runmoments<used, runs[r]>(rows2, d2, t2, dp, tp, 0,
-                                            std::make_index_sequence<runs[r + 1] - runs[r]>()),
-                   E[r], c2[runs[r]], dp[c2[runs[r]]])),
-         ...);
-    }(std::make_index_sequence<std::size(runs) - 1>());
-    // Terms 52 to 54.
-    for (std::size_t i = 0; i < std::size(n3); ++i) {
-        if (bells[i] == 0) continue;
-        const double d = d3[i], t = t3[i];
-        const double dd = delta - epsilon3[i], tg = tau - gamma3[i];
-        const double v = n3[i] * dp[d3[i]] * tp[t3[i]] * bells[i];
-        const double e = d - 2.0 * alpha3[i] * delta * dd;
-        const double et = t - 2.0 * beta3[i] * tau * tg;
-        s.add(v, e, e * e - d - 2.0 * alpha3[i] * delta * delta, et,
-              et * et - t - 2.0 * beta3[i] * tau * tau);
-    }
-    helmholtz r = unscale(s, delta, tau);
-
-    // The non-analytic terms, in the release's unscaled form (Table 5),
-    // each term and derivative Delta^b psi times a factor. With x =
-    // (delta - 1)^2 every power below has a positive exponent, so that the
-    // terms are finite on delta = 1; at the critical point itself (Delta = 0)
-    // the second derivatives diverge.
+void nonanalytic(double delta, double tau, helmholtz &r) {
     const double dm = delta - 1.0, x = dm * dm, tm = tau - 1.0;
     const double A = A4[0], B = B4[0], a = a4[0], beta = beta4[0];
     double xb = 0, theta = 0, Delta = 0, lnDelta = 0, g = 0, Deltad = 0, Deltadd = 0;
@@ -335,6 +388,50 @@ helmholtz residualparts(double delta, double tau) {
             }
         }
     }
+}
+
+// The residual part; with all false, phi, phid and phidd alone (the rest
+// zero): what the pressure and its slope need.
+template <bool all>
+helmholtz residualparts(double delta, double tau) {
+    constexpr std::size_t used = all ? moments : mdd + 1;
+    const powers dp = powersofdelta(delta);
+    const taupowers tw = powersoftau(tau);
+    const auto &tp = tw.whole;
+    const auto &te = tw.eighths;
+
+    // The exponentials first, so that the sums below run without calls.
+    const auto E = exponentials(dp);
+    std::array<double, std::size(n3)> bells{};
+    for (std::size_t i = 0; i < std::size(n3); ++i) {
+        const double tg = tau - gamma3[i];
+        bellof(bells, i, delta, beta3[i] * tg * tg);
+    }
+
+    sums s;
+    // Terms 1 to 7.
+    s.addrun(runmoments<used>(rows1, d1, t1, dp, te, 4, std::make_index_sequence<std::size(n1)>()), 1.0, 0.0, 0.0);
+    // Terms 8 to 51, run by run of c.
+    [&]<std::size_t... r>(std::index_sequence<r...>) {
+        ((s.addrun(runmoments<used, runs[r]>(rows2, d2, t2, dp, tp, 0,
+                                            std::make_index_sequence<runs[r + 1] - runs[r]>()),
+                   E[r], c2[runs[r]], dp[c2[runs[r]]])),
+         ...);
+    }(std::make_index_sequence<std::size(runs) - 1>());
+    // Terms 52 to 54.
+    for (std::size_t i = 0; i < std::size(n3); ++i) {
+        if (bells[i] == 0) continue;
+        const double d = d3[i], t = t3[i];
+        const double dd = delta - epsilon3[i], tg = tau - gamma3[i];
+        const double v = n3[i] * dp[d3[i]] * tp[t3[i]] * bells[i];
+        const double e = d - 2.0 * alpha3[i] * delta * dd;
+        const double et = t - 2.0 * beta3[i] * tau * tg;
+        s.add(v, e, e * e - d - 2.0 * alpha3[i] * delta * delta, et,
+              et * et - t - 2.0 * beta3[i] * tau * tau);
+    }
+    helmholtz r = unscale(s, delta, tau);
+
+    nonanalytic<all>(delta, tau, r);
     if constexpr (!all) r.phit = r.phitt = r.phidt = 0.0;
     return r;
 }
@@ -385,6 +482,47 @@ double secondvirial(double tau) {
         b += n2[i] * w;
     }
     return b;
+}
+
+taufactors factorsof(double tau) {
+    taufactors f{};
+    f.tau = tau;
+    const taupowers tw = powersoftau(tau);
+    for (std::size_t i = 0; i < std::size(n1); ++i) f.group[groups.of[i]] += n1[i] * tw.eighths[4 + eighth(t1[i])];
+    for (std::size_t i = 0; i < std::size(n2); ++i) f.group[groups.of[std::size(n1) + i]] += n2[i] * tw.whole[t2[i]];
+    for (std::size_t i = 0; i < std::size(n3); ++i) {
+        const double tg = tau - gamma3[i];
+        f.bell[i] = n3[i] * tw.whole[t3[i]];
+        f.bellexponent[i] = beta3[i] * tg * tg;
+    }
+    return f;
+}
+
+helmholtz residualdelta(double delta, const taufactors &f) {
+    const powers dp = powersofdelta(delta);
+    const auto E = exponentials(dp);
+    std::array<double, std::size(n3)> bells{};
+    for (std::size_t i = 0; i < std::size(n3); ++i) bellof(bells, i, delta, f.bellexponent[i]);
+    sums s;
+    s.addrun<false>(groupmoments<0>(f, dp, std::make_index_sequence<groups.first[1]>()), 1.0, 0.0, 0.0);
+    [&]<std::size_t... r>(std::index_sequence<r...>) {
+        ((s.addrun<false>(groupmoments<groups.first[r + 1]>(
+                              f, dp, std::make_index_sequence<groups.first[r + 2] - groups.first[r + 1]>()),
+                          E[r], c2[runs[r]], dp[c2[runs[r]]])),
+         ...);
+    }(std::make_index_sequence<std::size(runs) - 1>());
+    for (std::size_t i = 0; i < std::size(n3); ++i) {
+        if (bells[i] == 0) continue;
+        const double d = d3[i];
+        const double v = f.bell[i] * dp[d3[i]] * bells[i];
+        const double e = d - 2.0 * alpha3[i] * delta * (delta - epsilon3[i]);
+        s.f += v;
+        s.d += v * e;
+        s.dd += v * (e * e - d - 2.0 * alpha3[i] * delta * delta);
+    }
+    helmholtz r{s.f, s.d / delta, s.dd / (delta * delta), 0.0, 0.0, 0.0};
+    nonanalytic<false>(delta, f.tau, r);
+    return r;
 }
 
 helmholtz residual(double delta, double tau) { return residualparts<true>(delta, tau); }

@@ -385,13 +385,21 @@ result<state> trho(double t, double rho) {
         return failure{"temperature and density " + range()};
     const state s = single(t, rho);
     // Only a density next to the dome or inside it needs the auxiliary
-    // line's pressure: the liquid's density, then the vapour's, decide the
-    // rest.
-    if (t >= ttriple && t < tc && rho < auxliquid(t) * (1 + rhomargin) && rho > auxvapour(t) * (1 - rhomargin)) {
-        const auxsaturation a = auxdensities(t);
-        const bool neither = rho >= a.rhov * (1 + rhomargin) && rho <= a.rhol * (1 - rhomargin);
-        const bool near = rho > a.rhov * (1 - rhomargin) && rho < a.rhol * (1 + rhomargin);
-        if (neither || (near && !clearlysingle(s, a))) {
+    // line's pressure. The auxiliary liquid's density lies above rhoc and
+    // the vapour's below it, so that a density above rhoc is compared with
+    // the liquid's alone, one below it with the vapour's, and both are
+    // needed only between the two margins.
+    if (t >= ttriple && t < tc) {
+        const bool dense = rho >= rhoc;
+        double rhol = dense ? auxliquid(t) : nan, rhov = dense ? nan : auxvapour(t);
+        const bool near = dense ? rho < rhol * (1 + rhomargin) : rho > rhov * (1 - rhomargin);
+        const bool between = dense ? rho <= rhol * (1 - rhomargin) : rho >= rhov * (1 + rhomargin);
+        if (near && between) {
+            if (dense) rhov = auxvapour(t);
+            else rhol = auxliquid(t);
+        }
+        const bool neither = near && between && rho >= rhov * (1 + rhomargin) && rho <= rhol * (1 - rhomargin);
+        if (neither || (near && !clearlysingle(s, auxpressure(t)))) {
             const auto sat = saturated(t);
             if (!sat) return failure{"no saturation state found at " + num(t) + " K"};
             const double vl = sat->liquid.v, vg = sat->vapour.v, v = 1.0 / rho;

@@ -7,6 +7,7 @@
 // Units as in the public header: MPa, K, kg/m3, kJ/kg, kJ/(kg K).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include <steam/iapws95.h>
@@ -52,6 +53,18 @@ helmholtz residual(double delta, double tau);
 // The residual part's phi, phid and phidd alone, the rest zero: what the
 // pressure, its slope in density and the Gibbs energy at fixed tau need.
 helmholtz residualdelta(double delta, double tau);
+// The same along one isotherm, its factors in tau computed once: for each
+// group of terms 1 to 51 of one power of delta and one exponential
+// exp(-delta^c) the sum of their n tau^t, and the Gaussian terms' n tau^t
+// and beta (tau - gamma)^2.
+inline constexpr std::size_t residualgroups = 31;
+struct taufactors {
+    double tau;
+    double group[residualgroups];
+    double bell[3], bellexponent[3];
+};
+taufactors factorsof(double tau);
+helmholtz residualdelta(double delta, const taufactors &f);
 
 // The limit of phir_delta as delta goes to 0 at tau: the second virial
 // coefficient times rhoc.
@@ -125,6 +138,8 @@ struct isotherm {
     double p, dpdrho;
 };
 isotherm pressure(double t, double rho);
+// The same along the isotherm t whose factors in tau are f.
+isotherm pressure(double t, double rho, const taufactors &f);
 
 // The phase whose density a solver looks for at given p and T.
 enum class phase { liquid, vapour, fluid };

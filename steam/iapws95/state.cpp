@@ -58,9 +58,11 @@ state mixture(const saturation &sat, double x) {
     return steam::detail::mixture(sat, x, (g.s - l.s) / (1000.0 * (g.v - l.v)));
 }
 
-isotherm pressure(double t, double rho) {
+isotherm pressure(double t, double rho) { return pressure(t, rho, factorsof(tc / t)); }
+
+isotherm pressure(double t, double rho, const taufactors &f) {
     const double delta = rho / rhoc;
-    const helmholtz r = residualdelta(delta, tc / t);
+    const helmholtz r = residualdelta(delta, f);
     const double rt = R * t / 1000.0;  // MPa per kg/m3
     return {rho * rt * (1.0 + delta * r.phid),
             rt * (1.0 + 2.0 * delta * r.phid + delta * delta * r.phidd)};
@@ -84,8 +86,9 @@ double density(double p, double t, phase ph, double start) {
     // A bracket of the root, where one is known: p(lo) < p < p(hi).
     double lo = 0, hi = std::numeric_limits<double>::infinity();
     bool last = false;
+    const taufactors along = factorsof(tc / t);
     for (int k = 0; k < 100; ++k) {
-        const isotherm q = pressure(t, rho);
+        const isotherm q = pressure(t, rho, along);
         const double f = q.p - p;
         if (f == 0) return rho;
         (f < 0 ? lo : hi) = rho;

@@ -50,7 +50,10 @@ constexpr double TR = 1.5;
 constexpr double xi1 = 0.3817016416;
 
 // (drho/dp)_T, kg/(m3 MPa), at the reference temperature TR tc.
-double drhodpreference(double rho) { return 1.0 / pressure(TR * tc, rho).dpdrho; }
+double drhodpreference(double rho) {
+    static const taufactors reference = factorsof(tc / (TR * tc));
+    return 1.0 / pressure(TR * tc, rho, reference).dpdrho;
+}
 
 // R12-08 Eqs. (14) to (21): the critical factor mu2 at density rho, kg/m3,
 // temperature t, K, with (drho/dp)_T there and at the reference
@@ -58,6 +61,7 @@ double drhodpreference(double rho) { return 1.0 / pressure(TR * tc, rho).dpdrho;
 double viscosity2(double rho, double t, double drhodp, double drhodpref) {
     const double rhor = rho / rhoc, tr = t / tc;
     const double dchi = std::fmax(0.0, rhor * pc / rhoc * (drhodp - drhodpref * TR / tr));
+    if (dchi == 0) return 1.0;  // xi and Y are zero
     const double xi = xi0 * std::pow(dchi / Gamma0, nu / gamma);
     double Y;
     const double c = qC * xi, d = qD * xi;

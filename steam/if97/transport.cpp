@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace steam::if97 {
 
@@ -33,12 +34,52 @@ double polynomial(const double (&c)[n], double x) {
     return s;
 }
 
-// sum over i and j of c[i][j] a^i b^j, by Horner's rule in both.
-template <std::size_t ni, std::size_t nj>
-double polynomial2(const double (&c)[ni][nj], double a, double b) {
-    double s = polynomial(c[ni - 1], b);
-    for (std::size_t i = ni - 1; i-- > 0;) s = s * a + polynomial(c[i], b);
+// The number of coefficients of row i of c up to its last that is not zero.
+template <const auto &c, std::size_t i>
+constexpr std::size_t termsof() {
+    std::size_t n = std::size(c[i]);
+    while (n > 0 && c[i][n - 1] == 0.0) --n;
+    return n;
+}
+
+// Horner's steps s = s x + c[i][j] for j = k - 1 down to 0, the additions of
+// the coefficients that are zero left out: s x + 0 is s x for finite x, so
+// the value is that of every step taken.
+template <const auto &c, std::size_t i, std::size_t k>
+double hornersteps(double s, double x) {
+    if constexpr (k == 0) {
+        return s;
+    } else {
+        s = s * x;
+        if constexpr (c[i][k - 1] != 0.0) s = s + c[i][k - 1];
+        return hornersteps<c, i, k - 1>(s, x);
+    }
+}
+
+// The polynomial of row i of c in b, by Horner's rule from its last
+// coefficient that is not zero (the zeros above it add nothing).
+template <const auto &c, std::size_t i>
+double row(double b) {
+    constexpr std::size_t n = termsof<c, i>();
+    if constexpr (n == 0)
+        return 0.0;
+    else
+        return hornersteps<c, i, n - 1>(c[i][n - 1], b);
+}
+
+// sum over i and j of c[i][j] a^i b^j, by Horner's rule in a over the rows'
+// polynomials in b.
+template <const auto &c, std::size_t... i>
+double polynomial2(double a, double b, std::index_sequence<i...>) {
+    constexpr std::size_t ni = sizeof...(i);
+    const double rows[ni] = {row<c, i>(b)...};
+    double s = rows[ni - 1];
+    for (std::size_t k = ni - 1; k-- > 0;) s = s * a + rows[k];
     return s;
+}
+template <const auto &c>
+double polynomial2(double a, double b) {
+    return polynomial2<c>(a, b, std::make_index_sequence<std::size(c)>());
 }
 
 bool positive(double x) { return std::isfinite(x) && x > 0; }
@@ -102,7 +143,7 @@ constexpr double Hij[6][7] = {
 };
 
 namespace {
-double viscosity1(const reduced &r) { return std::exp(r.rhor * polynomial2(Hij, r.inv - 1.0, r.rhor - 1.0)); }
+double viscosity1(const reduced &r) { return std::exp(r.rhor * polynomial2<Hij>(r.inv - 1.0, r.rhor - 1.0)); }
 double viscosity(const reduced &r) { return mustar * viscosity0(r) * viscosity1(r); }
 }  // namespace
 
@@ -132,7 +173,7 @@ constexpr double Lij[5][6] = {
 };
 
 namespace {
-double conductivity1(const reduced &r) { return std::exp(r.rhor * polynomial2(Lij, r.inv - 1.0, r.rhor - 1.0)); }
+double conductivity1(const reduced &r) { return std::exp(r.rhor * polynomial2<Lij>(r.inv - 1.0, r.rhor - 1.0)); }
 }  // namespace
 
 double conductivity1(double rho, double t) { return conductivity1(reducedof(rho, t)); }
