@@ -6,12 +6,15 @@ namespace steam::if97::detail {
 
 // The table and its variables: steam/if97/tables125.h; the sums:
 // steam/if97/gibbs-inl.h.
-// Each routine makes the powers and sums itself (flatten: every call in it
-// inlined), so that they stay in registers from p and t to the state.
+// Each routine makes the powers and sums itself from the templates (flatten:
+// every call in it inlined; it leaves the out-of-line routines above as
+// calls), so that they stay in registers from p and t to the state.
 powers1 powers1of(double p, double t) { return region1powers(p, t); }
 energy gibbs1(const powers1 &P) { return region1gibbs(P); }
-[[gnu::flatten]] energy gibbs1(double p, double t) { return gibbs1(powers1of(p, t)); }
+[[gnu::flatten]] energy gibbs1(double p, double t) { return region1gibbs(region1powers(p, t)); }
 
-[[gnu::flatten]] state region1(double p, double t) { return fromgibbs(gibbs1(p, t), p, t, pstar1, tstar1, 1); }
+[[gnu::flatten]] state region1(double p, double t) {
+    return fromgibbs(region1gibbs(region1powers(p, t)), p, t, pstar1, tstar1, 1);
+}
 
 }  // namespace steam::if97::detail

@@ -18,11 +18,12 @@ energy ideal(energy r, double pi, double tau) {
 
 // The residual part's table: steam/if97/tables125.h; the sums:
 // steam/if97/gibbs-inl.h.
-// Each routine makes the powers and sums itself (flatten: every call in it
-// inlined), so that they stay in registers from p and t to the state.
+// Each routine makes the powers and sums itself from the templates (flatten:
+// every call in it inlined; it leaves the out-of-line routines above as
+// calls), so that they stay in registers from p and t to the state.
 powers2 powers2of(double p, double t) { return region2powers(p, t, std::log(p / pstar2)); }
 energy gibbs2(const powers2 &P) { return region2gibbs(P); }
-[[gnu::flatten]] energy gibbs2(double p, double t) { return gibbs2(powers2of(p, t)); }
+[[gnu::flatten]] energy gibbs2(double p, double t) { return region2gibbs(region2powers(p, t, std::log(p / pstar2))); }
 
 // Table 16: coefficients and exponents of the metastable residual part,
 // equation 19.
@@ -45,7 +46,9 @@ energy gibbs2meta(double p, double t) {
     return g;
 }
 
-[[gnu::flatten]] state region2(double p, double t) { return fromgibbs(gibbs2(p, t), p, t, pstar2, tstar2, 2); }
+[[gnu::flatten]] state region2(double p, double t) {
+    return fromgibbs(region2gibbs(region2powers(p, t, std::log(p / pstar2))), p, t, pstar2, tstar2, 2);
+}
 state region2meta(double p, double t) { return fromgibbs(gibbs2meta(p, t), p, t, pstar2, tstar2, 2); }
 
 }  // namespace steam::if97::detail
