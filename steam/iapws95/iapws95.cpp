@@ -11,6 +11,7 @@
 #include <steam/if97.h>
 
 #include "iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace steam::iapws95 {
 
@@ -123,10 +124,11 @@ saturation finished(saturation s) {
     return s;
 }
 
-// The state at quality x of a saturation line.
+// The state at quality x of a saturation line whose states carry no extra
+// fields yet: those of the state returned alone (a mixture has none).
 state atquality(const saturation &sat, double x) {
-    if (x == 0) return sat.liquid;
-    if (x == 1) return sat.vapour;
+    if (x == 0) return finished(sat.liquid);
+    if (x == 1) return finished(sat.vapour);
     return finished(mixture(sat, x));
 }
 
@@ -220,6 +222,44 @@ std::optional<state> if97start(double p, double value, by what) {
     return *s;
 }
 
+// A start (density, temperature) from IF97's backward equations alone,
+// which lie within 25 mK of IF97's own state and so as near this model's
+// as that state, for a fraction of its cost: region 1's temperature with
+// region 1's state from 273.15 to 623.15 K, region 2's with region 2's
+// state up to 1073.15 K, each taken where that state's value lies within
+// 1 K of value (a backward equation outside its region gives temperatures
+// that look as good), and region 3's temperature and volume between them;
+// on the side of the line that the caller asks (liquid below ts, K, vapour
+// above it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's
+// 100 MPa, region 5).
+struct start {
+    double rho, t;
+};
+std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts) {
+    namespace i97 = if97::detail;
+    constexpr double margin = 1.0;  // K
+    if (!(p <= if97::pmax)) return std::nullopt;
+    const bool h = what == by::enthalpy;
+    const auto near = [&](const state &s) { return std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what); };
+    static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
+    const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
+    if (ph != phase::vapour) {
+        const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
+        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin)
+            if (const state s = i97::region1(p, t); near(s)) return start{s.rho, t};
+    }
+    // Region 2 beyond the line (below p13) or the 2-3 boundary.
+    if (ph != phase::liquid) {
+        const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
+        if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
+            if (const state s = i97::region2(p, t); near(s)) return start{s.rho, t};
+    }
+    if (p <= p13) return std::nullopt;
+    const i97::tv s = h ? i97::tv3ph(p, value) : i97::tv3ps(p, value);
+    if (!(s.t > std::fmax(lo, i97::t13) + margin && s.t < hi - margin && s.v > 0)) return std::nullopt;
+    return start{1.0 / s.v, s.t};
+}
+
 result<state> inverse(double p, double value, by what) {
     const char *name = what == by::enthalpy ? "enthalpy" : "entropy";
     if (!std::isfinite(value)) return failure{std::string(name) + " is not a number"};
@@ -231,19 +271,25 @@ result<state> inverse(double p, double value, by what) {
         const double al = what == by::enthalpy ? a.hl : a.sl, ag = what == by::enthalpy ? a.hv : a.sv;
         const double margin = screen * (ag - al);
         if (ts < tscreen && value < al - margin) {
-            if (const auto start = if97start(p, value, what); start && start->t < ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
+            if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t < ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
             if (!s) s = isobarnewton(p, value, what, a.rhol, ts, tmin, ts);
         } else if (ts < tscreen && value > ag + margin) {
-            if (const auto start = if97start(p, value, what); start && start->t > ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
+            if (const auto b = backwardstart(p, value, what, phase::vapour, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, ts, tmax);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t > ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
             if (!s) s = isobarnewton(p, value, what, a.rhov, ts, ts, tmax);
         } else {
-            const auto sat = saturatedp(p);
+            const auto sat = saturatedp(p, ts);
             if (!sat) return failure{"no saturation state found at " + num(p) + " MPa"};
             const state &l = sat->liquid, &g = sat->vapour;
             const double vl = valueof(l, what), vg = valueof(g, what);
-            if (value >= vl && value <= vg) return atquality(finished(*sat), (value - vl) / (vg - vl));
+            if (value >= vl && value <= vg) return atquality(*sat, (value - vl) / (vg - vl));
             s = value < vl ? isobarnewton(p, value, what, l.rho, sat->t, tmin, sat->t)
                            : isobarnewton(p, value, what, g.rho, sat->t, sat->t, tmax);
             if (!s && value < vl)
@@ -256,10 +302,13 @@ result<state> inverse(double p, double value, by what) {
     } else if (p < pc) {
         s = alongisobar(p, value, what, tmin, tmax, tmin, phase::vapour);
     } else {
-        // Above pc: from IF97's state, or from the state at tc on the
-        // isobar.
-        if (const auto start = if97start(p, value, what))
-            s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
+        // Above pc: from IF97's backward equations, IF97's state, or the
+        // state at tc on the isobar.
+        if (const auto b = backwardstart(p, value, what, phase::fluid, tc))
+            s = isobarnewton(p, value, what, b->rho, b->t, tmin, tmax);
+        if (!s)
+            if (const auto start = if97start(p, value, what))
+                s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
         if (!s) {
             const double rho = density(p, tc, phase::fluid);
             if (!std::isnan(rho)) s = isobarnewton(p, value, what, rho, tc, tmin, tmax);
@@ -403,7 +452,7 @@ result<state> trho(double t, double rho) {
             const auto sat = saturated(t);
             if (!sat) return failure{"no saturation state found at " + num(t) + " K"};
             const double vl = sat->liquid.v, vg = sat->vapour.v, v = 1.0 / rho;
-            if (v >= vl && v <= vg) return atquality(finished(*sat), (v - vl) / (vg - vl));
+            if (v >= vl && v <= vg) return atquality(*sat, (v - vl) / (vg - vl));
         }
     }
     if (const auto why = outsidefromdensity(s.p, t)) return *why;
@@ -422,31 +471,49 @@ result<state> pt(double p, double t) {
 result<state> ph(double p, double h) { return inverse(p, h, by::enthalpy); }
 result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 
+namespace {
+
+// The saturation line at t, K, or p, MPa, without its extra fields, or why
+// there is none.
+result<saturation> lineat(double t) {
+    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
+    const auto s = saturated(t);
+    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    return *s;
+}
+
+result<saturation> lineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
+    const auto s = saturatedp(p);
+    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
+    return *s;
+}
+
+}  // namespace
+
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbytemperature(t);
+    const auto sat = lineat(t);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbypressure(p);
+    const auto sat = lineatpressure(p);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<saturation> satbytemperature(double t) {
-    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
-    const auto s = saturated(t);
-    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    const auto s = lineat(t);
+    if (!s) return s;
     return finished(*s);
 }
 
 result<saturation> satbypressure(double p) {
-    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
-    const auto s = saturatedp(p);
-    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
+    const auto s = lineatpressure(p);
+    if (!s) return s;
     return finished(*s);
 }
 

@@ -152,10 +152,12 @@ enum class phase { liquid, vapour, fluid };
 double density(double p, double t, phase ph, double start = 0);
 
 // The saturation line at temperature t, K, tmin..tc, or pressure p, MPa,
-// from the auxiliary equations' start; nullopt where the iteration does not
+// from the auxiliary equations' start (by pressure from their temperature
+// t at p, K, where the caller has it); nullopt where the iteration does not
 // settle. The states carry no transport or dielectric fields yet.
 std::optional<saturation> saturated(double t);
 std::optional<saturation> saturatedp(double p);
+std::optional<saturation> saturatedp(double p, double t);
 
 // The transport fields (viscosity R12-08 with its critical enhancement,
 // thermal conductivity R15-11 with its critical enhancement from this

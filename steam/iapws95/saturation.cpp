@@ -18,28 +18,27 @@ namespace steam::iapws95::detail {
 
 namespace {
 
-// J, K and their derivatives at one density; at a fixed temperature
-// (withtau false) Jt and Kt are left zero.
+// J, K and their derivatives at one density from the residual part there
+// (at a fixed temperature, residualdelta's: Jt and Kt are then zero).
 struct phasesums {
     double J, K, Jd, Jt, Kt;  // Jd = dJ/ddelta; Jt, Kt the derivatives in tau
 };
-phasesums sums(double delta, double tau, bool withtau) {
-    const helmholtz r = withtau ? residual(delta, tau) : residualdelta(delta, tau);
+phasesums sums(double delta, const helmholtz &r) {
     const double dphid = delta * r.phid;
     return {delta * (1.0 + dphid), dphid + r.phi + std::log(delta),
             1.0 + 2.0 * dphid + delta * delta * r.phidd, delta * delta * r.phidt,
             delta * r.phidt + r.phit};
 }
 
-// The two saturated states at t from their densities.
-saturation line(double t, double rhol, double rhov) {
+// The two saturated states at t from their densities and the residual
+// part at each.
+saturation line(double t, double rhol, double rhov, const helmholtz &rl, const helmholtz &rv) {
     saturation s;
     s.t = t;
     // The two phases share the ideal-gas part's terms in tau.
-    const double tau = tc / t, dl = rhol / rhoc, dv = rhov / rhoc;
-    const helmholtz i = idealtau(tau);
-    s.liquid = fromhelmholtz(t, rhol, ideal(dl, i), residual(dl, tau));
-    s.vapour = fromhelmholtz(t, rhov, ideal(dv, i), residual(dv, tau));
+    const helmholtz i = idealtau(tc / t);
+    s.liquid = fromhelmholtz(t, rhol, ideal(rhol / rhoc, i), rl);
+    s.vapour = fromhelmholtz(t, rhov, ideal(rhov / rhoc, i), rv);
     // The vapour's pressure: the liquid's carries the rounding of its density
     // times its steep (dp/drho)_T, 1e-8 of the pressure at the triple point.
     s.p = s.vapour.p;
@@ -49,6 +48,10 @@ saturation line(double t, double rhol, double rhov) {
     s.vapour.x = 1;
     s.sigma = std::numeric_limits<double>::quiet_NaN();
     return s;
+}
+saturation line(double t, double rhol, double rhov) {
+    const double tau = tc / t;
+    return line(t, rhol, rhov, residual(rhol / rhoc, tau), residual(rhov / rhoc, tau));
 }
 
 // Within this distance of the critical point both phases are taken as the
@@ -84,10 +87,9 @@ std::optional<saturation> saturated(double t) {
     const double tau = tc / t;
     const auxsaturation a = auxdensities(t);
     double dl = a.rhol / rhoc, dv = a.rhov / rhoc;
-    bool last = false;
     double previous = 1;
     for (int k = 0; k < 50; ++k) {
-        const phasesums l = sums(dl, tau, false), v = sums(dv, tau, false);
+        const phasesums l = sums(dl, residualdelta(dl, tau)), v = sums(dv, residualdelta(dv, tau));
         const double e1 = l.J - v.J, e2 = l.K - v.K;
         const double w = 1.0 / dl - 1.0 / dv;
         double stepl = (e2 - e1 / dv) / (l.Jd * w);
@@ -96,26 +98,36 @@ std::optional<saturation> saturated(double t) {
         dl -= stepl;
         dv -= stepv;
         if (!(dl > dv && dv > 0)) return std::nullopt;
+        // A settled step leaves the densities within the rounding of the
+        // conditions: the states are computed there, with no step after.
         const double step = std::fmax(std::fabs(stepl / dl), std::fabs(stepv / dv));
-        if (last || floor(step, previous)) return line(t, dl * rhoc, dv * rhoc);
-        last = step <= settled;
+        if (step <= settled || floor(step, previous)) return line(t, dl * rhoc, dv * rhoc);
         previous = step;
     }
     return std::nullopt;
 }
 
-std::optional<saturation> saturatedp(double p) {
-    const double t = auxtemperature(p);
+std::optional<saturation> saturatedp(double p) { return saturatedp(p, auxtemperature(p)); }
+
+std::optional<saturation> saturatedp(double p, double t) {
     if (!(t < tc - tnear)) return critical();
     // Newton's method on delta', delta'' and tau: J = P tau for both phases
-    // (P = p/(rhoc R tc)) and K' = K''.
+    // (P = p/(rhoc R tc)) and K' = K''. Every step needs the residual part
+    // with its tau-derivatives, and the one after a settled step serves
+    // the states.
     const double P = 1000.0 * p / (rhoc * R * tc);
     const auxsaturation a = auxdensities(t);
     double dl = a.rhol / rhoc, dv = a.rhov / rhoc, tau = tc / t;
     bool last = false;
     double previous = 1;
     for (int k = 0; k < 50; ++k) {
-        const phasesums l = sums(dl, tau, true), v = sums(dv, tau, true);
+        const helmholtz rl = residual(dl, tau), rv = residual(dv, tau);
+        if (last) {
+            saturation s = line(tc / tau, dl * rhoc, dv * rhoc, rl, rv);
+            s.p = s.liquid.p = s.vapour.p = p;
+            return s;
+        }
+        const phasesums l = sums(dl, rl), v = sums(dv, rv);
         const double e1 = l.J - P * tau, e2 = v.J - P * tau, e3 = l.K - v.K;
         const double a13 = l.Jt - P, a23 = v.Jt - P, a33 = l.Kt - v.Kt;
         const double steptau = (e3 - e1 / dl + e2 / dv) / (a33 - a13 / dl + a23 / dv);
@@ -128,12 +140,7 @@ std::optional<saturation> saturatedp(double p) {
         if (!(dl > dv && dv > 0 && tau > 1)) return std::nullopt;
         const double step =
             std::fmax(std::fmax(std::fabs(stepl / dl), std::fabs(stepv / dv)), std::fabs(steptau / tau));
-        if (last || floor(step, previous)) {
-            saturation s = line(tc / tau, dl * rhoc, dv * rhoc);
-            s.p = s.liquid.p = s.vapour.p = p;
-            return s;
-        }
-        last = step <= settled;
+        last = step <= settled || floor(step, previous);
         previous = step;
     }
     return std::nullopt;
