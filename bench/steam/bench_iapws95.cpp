@@ -51,7 +51,10 @@ void helmholtz(benchmark::State &s) {
 }
 // Where a state's time goes: each part of the Helmholtz energy alone, and
 // the transport and dielectric fields of a state already computed.
-void residual(benchmark::State &s) { run(s, detail::residual, 838.025 / iapws95::rhoc, iapws95::tc / 500); }
+void residual(benchmark::State &s) {
+    run(s, [](double delta, double tau) { return detail::residual(delta, tau); }, 838.025 / iapws95::rhoc,
+        iapws95::tc / 500);
+}
 void ideal(benchmark::State &s) {
     run(s, [](double delta, double tau) { return detail::ideal(delta, tau); }, 838.025 / iapws95::rhoc, iapws95::tc / 500);
 }

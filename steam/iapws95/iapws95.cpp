@@ -76,9 +76,14 @@ std::optional<failure> outsidefromdensity(double p, double t) {
     return outside(p > pmax && p <= pmax * (1 + 1e-12) ? pmax : p, t);
 }
 
-// The state with its transport and dielectric fields.
+// The state with its transport and dielectric fields (from the residual
+// part's factors in delta d at its density).
 state finished(state s) {
     fillextras(s);
+    return s;
+}
+state finished(state s, const deltafactors &d) {
+    fillextras(s, d);
     return s;
 }
 
@@ -432,7 +437,8 @@ result<state> urho(double u, double rho) { return isochore(rho, u, on::energy, "
 result<state> trho(double t, double rho) {
     if (!(t >= tmin && t <= tmax && rho > 0 && std::isfinite(rho)))
         return failure{"temperature and density " + range()};
-    const state s = single(t, rho);
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    const state s = single(t, rho, d);
     // Only a density next to the dome or inside it needs the auxiliary
     // line's pressure. The auxiliary liquid's density lies above rhoc and
     // the vapour's below it, so that a density above rhoc is compared with
@@ -456,16 +462,17 @@ result<state> trho(double t, double rho) {
         }
     }
     if (const auto why = outsidefromdensity(s.p, t)) return *why;
-    return finished(s);
+    return finished(s, d);
 }
 
 result<state> pt(double p, double t) {
     if (const auto why = outside(p, t)) return *why;
     const double rho = stabledensity(p, t);
     if (std::isnan(rho)) return failure{"no density found at " + num(p) + " MPa and " + num(t) + " K"};
-    state s = single(t, rho);
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    state s = single(t, rho, d);
     s.p = p;  // the equation's pressure at rho, within its rounding
-    return finished(s);
+    return finished(s, d);
 }
 
 result<state> ph(double p, double h) { return inverse(p, h, by::enthalpy); }
