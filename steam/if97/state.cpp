@@ -21,25 +21,46 @@ double pstarof(int region) { return region == 1 ? pstar1 : region == 2 ? pstar2 
 double tstarof(int region) { return region == 1 ? tstar1 : region == 2 ? tstar2 : tstar5; }
 }  // namespace
 
-sums sumsof(int region, double p, double t) {
-    const double pstar = pstarof(region), tstar = tstarof(region);
-    const energy g = region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t);
-    const double pi = p / pstar, tau = tstar / t, rt = R * t;
-    sums s;
-    s.region = region;
-    s.g = g;
-    s.p = p;
-    s.t = t;
-    // As fromgibbs.
-    s.v = rt * pi * g.fa / (1000 * p);
-    s.u = rt * (tau * g.fb - pi * g.fa);
-    s.h = rt * tau * g.fb;
-    s.s = R * (tau * g.fb - g.f);
-    s.cp = -R * tau * tau * g.fbb;
-    s.dvdt = s.v * (1 - tau * g.fab / g.fa) / t;
-    s.dvdp = s.v * g.faa / (g.fa * pstar);
-    s.dhdp = rt * tau * g.fab / pstar;
-    return s;
+namespace {
+sums sumsfrom(int region, const energy &g, double p, double t) {
+    const gibbsfields<double> d = fieldsofgibbs(g, p, t, pstarof(region), tstarof(region));
+    return {region, p, t, d.v, d.h, d.s, d.u, d.cp, d.alphav, d.kappat, d.deltat, g};
+}
+}  // namespace
+
+[[gnu::flatten]] sums sumsof(int region, double p, double t) {
+    return sumsfrom(region, region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t), p, t);
+}
+
+// The sums of region1gibbs and region2gibbs, split where series splits
+// them (bsums in tau, then asums in pi).
+[[gnu::flatten]] isotherm12 isotherm12of(int region, double t) {
+    isotherm12 c;
+    c.region = region;
+    c.t = t;
+    if (region == 1) {
+        c.b = tstar1 / t - 1.222;
+        c.s1 = bsums<R1I, R1J, R1n>(powersetof<R1J>(c.b));
+    } else if (region == 2) {
+        const double tau = tstar2 / t;
+        c.b = tau - 0.5;
+        c.s2 = bsums<R2I, R2J, R2n>(powersetof<R2J>(c.b));
+        c.ideal = idealsums<R2I0, R2J0, R2n0>(powersetof<R2J0>(tau), tau);
+    }
+    return c;
+}
+
+[[gnu::flatten]] sums sumsof(const isotherm12 &c, double p) {
+    if (c.region == 1) {
+        const double a = 7.1 - p / pstar1;
+        return sumsfrom(1, region1sign(asums<R1I>(*c.s1, powersetof<R1I>(a), a, c.b)), p, c.t);
+    }
+    if (c.region == 2) {
+        const double pi = p / pstar2;
+        const energy r = asums<R2I>(*c.s2, powersetof<R2I>(pi), pi, c.b);
+        return sumsfrom(2, withideal(r, c.ideal, pi, std::log(p / pstar2)), p, c.t);
+    }
+    return sumsof(c.region, p, c.t);
 }
 
 state stateof(const sums &s) { return fromgibbs(s.g, s.p, s.t, pstarof(s.region), tstarof(s.region), s.region); }
