@@ -265,12 +265,42 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
     return start{1.0 / s.v, s.t};
 }
 
+// Whether the state s, from the triple point up, lies clearly outside the
+// dome: above tc on its branch, below it beyond the auxiliary line's
+// density on its side of rhoc (within rhomargin) and clearly single there.
+// Inside the dome IAPWS-95's isotherms can rise again away from the
+// saturated densities, so that the pressure alone does not decide.
+bool outsidethedome(const state &s) {
+    if (s.t >= tc) return s.kappat > 0;
+    const bool beyond = s.rho > rhoc ? s.rho > auxliquid(s.t) * (1 - rhomargin)
+                                     : s.rho < auxvapour(s.t) * (1 + rhomargin);
+    return beyond && clearlysingle(s, auxpressure(s.t));
+}
+
+// The single-phase state at p, ptriple to pc, whose property equals value
+// where IF97's backward equations put it clearly on one side of IF97's
+// saturation temperature: Newton's method from their start, the state
+// taken where it lies clearly outside the dome; nullopt for the rest,
+// which the auxiliary line's screen decides.
+std::optional<state> offtheline(double p, double value, by what) {
+    const double ts = if97::detail::tsat(p);
+    std::optional<state> s;
+    if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
+        s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+    else if (const auto v = backwardstart(p, value, what, phase::vapour, ts))
+        s = isobarnewton(p, value, what, v->rho, v->t, ts, tmax);
+    if (!s || !(s->t >= ttriple) || !outsidethedome(*s)) return std::nullopt;
+    return s;
+}
+
 result<state> inverse(double p, double value, by what) {
     const char *name = what == by::enthalpy ? "enthalpy" : "entropy";
     if (!std::isfinite(value)) return failure{std::string(name) + " is not a number"};
     if (!(p > 0 && p <= pmax)) return failure{"pressure " + range()};
-    std::optional<state> s;
-    if (p >= ptriple() && p < pc) {
+    // The isobars that cross the dome: the states clearly off it first.
+    const bool crossing = p >= ptriple() && p < pc;
+    std::optional<state> s = crossing ? offtheline(p, value, what) : std::nullopt;
+    if (crossing && !s) {
         const double ts = auxtemperature(p);
         const auxsaturation a = auxiliary(ts);
         const double al = what == by::enthalpy ? a.hl : a.sl, ag = what == by::enthalpy ? a.hv : a.sv;
@@ -304,9 +334,9 @@ result<state> inverse(double p, double value, by what) {
                 s = alongisobar(p, value, what, sat->t, tmax, sat->t + (value - vg) / slopeof(g, what),
                                 phase::vapour);
         }
-    } else if (p < pc) {
+    } else if (!crossing && p < pc) {
         s = alongisobar(p, value, what, tmin, tmax, tmin, phase::vapour);
-    } else {
+    } else if (!crossing) {
         // Above pc: from IF97's backward equations, IF97's state, or the
         // state at tc on the isobar.
         if (const auto b = backwardstart(p, value, what, phase::fluid, tc))

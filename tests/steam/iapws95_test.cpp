@@ -300,7 +300,10 @@ TEST(Iapws95Pairs, RoundTrips) {
         double p, t;
     } states[] = {{0.001, 300}, {0.1, 300},  {0.1, 373},  {1, 500},   {10, 300}, {20, 640},
                   {22, 647},    {23, 647.5}, {25, 650},   {30, 700},  {100, 400}, {100, 1000},
-                  {500, 300},   {200, 260},  {1000, 1273}, {5, 1500}, {0.01, 2200}};
+                  {500, 300},   {200, 260},  {1000, 1273}, {5, 1500}, {0.01, 2200},
+                  // Far from the line on isobars whose saturation temperature
+                  // lies above 640 K, and above tc below pc.
+                  {21, 280},    {22.063, 650}, {18, 634}};
     for (const auto &c : states) {
         SCOPED_TRACE(testing::Message() << c.p << " MPa, " << c.t << " K");
         const auto s = iapws95::pt(c.p, c.t);
@@ -316,7 +319,7 @@ TEST(Iapws95Pairs, RoundTrips) {
             EXPECT_EQ(b->region, 0);
         }
     }
-    for (double t : {300.0, 450.0, 600.0, 646.0}) {
+    for (double t : {300.0, 450.0, 600.0, 630.0, 646.0}) {
         const auto sat = iapws95::satbytemperature(t);
         ASSERT_TRUE(sat);
         for (double x : {0.0, 0.3, 1.0}) {
@@ -338,6 +341,25 @@ TEST(Iapws95Pairs, RoundTrips) {
                     EXPECT_NEAR(b->x, x, 1e-7);
                     EXPECT_NEAR(b->t, t, 1e-7 * t);
                 }
+            }
+        }
+    }
+}
+
+// Across the dome of an isobar near the critical point, where IAPWS-95's
+// isotherms rise again between the saturated densities and a Newton step
+// can settle on such a state, (p, h) and (p, s) stay two-phase.
+TEST(Iapws95Pairs, TwoPhaseAcrossTheDome) {
+    for (double p : {1.0, 19.0, 21.5}) {
+        for (int k = 1; k < 20; ++k) {
+            const double x = 0.05 * k;
+            SCOPED_TRACE(testing::Message() << p << " MPa, x " << x);
+            const auto s = iapws95::px(p, x);
+            ASSERT_TRUE(s);
+            for (const auto &b : {iapws95::ph(p, s->h), iapws95::ps(p, s->s)}) {
+                ASSERT_TRUE(b) << b.error().message;
+                EXPECT_EQ(b->region, 4);
+                EXPECT_NEAR(b->x, x, 1e-9);
             }
         }
     }
