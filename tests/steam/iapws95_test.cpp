@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <steam/iapws95.h>
+#include "steam/iapws95/exponential.h"
 #include "steam/iapws95/iapws95internal.h"
 
 namespace {
@@ -66,6 +69,64 @@ TEST(Iapws95Verification, DerivativesAreThoseOfTheFunction) {
         near((dp.phid - dm.phid) / (2 * h * d), i.phidd + r.phidd);
         near((tp.phit - tm.phit) / (2 * h * t), i.phitt + r.phitt);
         near((tp.phid - tm.phid) / (2 * h * t), r.phidt);
+    }
+}
+
+// The residual part's delta-derivatives along an isotherm, from its factors
+// in tau made once, and from the factors in delta a state shares with the
+// conductivity's reference, against the whole part taken term by term: at
+// the states of (p, T) from the dilute gas to the dense liquid at 1000 MPa,
+// and near the critical point, where the non-analytic terms count.
+TEST(Iapws95Evaluation, IsothermFactorsGiveTheResidualPart) {
+    std::vector<std::pair<double, double>> points;  // delta, tau
+    for (double t : {252.0, 300.0, 400.0, 550.0, 640.0, 647.2, 650.0, 700.0, 1000.0, 1273.0})
+        for (double p : {1e-3, 0.1, 1.0, 10.0, 22.0, 30.0, 100.0, 1000.0})
+            if (const auto s = iapws95::pt(p, t)) points.push_back({s->rho / iapws95::rhoc, iapws95::tc / t});
+    for (double d : {0.9, 0.97, 1.0, 1.02, 1.1})
+        for (double t : {0.995, 0.9995, 1.0005, 1.005}) points.push_back({d, t});
+    ASSERT_GT(points.size(), 90u);
+    for (const auto &[d, t] : points) {
+        SCOPED_TRACE(testing::Message() << "delta " << d << ", tau " << t);
+        const detail::helmholtz whole = detail::residual(d, t);
+        for (const detail::helmholtz &r : {detail::residualdelta(d, detail::factorsof(t)), detail::residualdelta(d, t)}) {
+            // In the scaled forms the properties take them in (p/(rho R T) =
+            // 1 + delta phid, ...), against the ideal gas's 1: the sums of the
+            // dense liquid carry terms of 1e3 and their rounding.
+            auto near = [](double ours, double exact) {
+                EXPECT_NEAR(ours, exact, 1e-12 * std::fmax(1.0, std::fabs(exact)));
+            };
+            near(r.phi, whole.phi);
+            near(d * r.phid, d * whole.phid);
+            near(d * d * r.phidd, d * d * whole.phidd);
+        }
+        const detail::helmholtz shared = detail::residual(detail::factorsofdelta(d), t);
+        EXPECT_EQ(shared.phi, whole.phi);
+        EXPECT_EQ(shared.phitt, whole.phitt);
+    }
+}
+
+// The inline exponential of the Helmholtz energy's sums against the C
+// library's, within one unit in the last place, over its whole range, at
+// the reduction's boundaries (odd multiples of ln 2 / 2) and at its ends.
+TEST(Iapws95Evaluation, ExponentialWithinAUnitInTheLastPlace) {
+    std::vector<double> xs = {detail::exponentialmin, detail::exponentialmax, 0.0, -0.0, 1e-300, -1e-17, 1.0, -1.0};
+    for (int k = -2043; k <= 2045; k += 2) {
+        const double edge = k * 0.34657359027997264;
+        if (edge < detail::exponentialmin || edge > detail::exponentialmax) continue;
+        for (double x : {std::nextafter(edge, -1e300), edge, std::nextafter(edge, 1e300)}) xs.push_back(x);
+    }
+    for (int i = 0; i <= 200000; ++i) {
+        xs.push_back(detail::exponentialmin + i * ((detail::exponentialmax - detail::exponentialmin) / 200000));
+        xs.push_back(-80.0 + i * (80.0 / 200000));
+    }
+    int off = 0;
+    for (double x : xs) {
+        const double ours = detail::exponential(x), theirs = std::exp(x);
+        const double ulp = std::nextafter(theirs, INFINITY) - theirs;
+        if (!(std::fabs(ours - theirs) <= ulp)) {
+            ADD_FAILURE() << "exp(" << x << "): " << ours << " against " << theirs;
+            if (++off > 10) break;
+        }
     }
 }
 
