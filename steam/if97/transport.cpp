@@ -149,8 +149,8 @@ struct reduced {
 };
 
 reduced reducedof(double rho, double t) {
-    const double tr = t / tstar;
-    return {tr, tstar / t, rho / rhostar, std::sqrt(tr)};
+    const twolanes q = twolanes{t, tstar} / twolanes{tstar, t};
+    return {q[0], q[1], rho / rhostar, std::sqrt(q[0])};
 }
 
 }  // namespace
@@ -190,14 +190,12 @@ constexpr double Lij[5][6] = {
 
 namespace {
 
-// The factors of both at r: mu0 = 100 sqrt(tr) / sum H_i/tr^i and lambda0 =
-// sqrt(tr) / sum L_k/tr^k, and the exponents of mu1 = exp(xmu) and lambda1
-// = exp(xlambda), xmu = rhor sum H_ij (1/tr - 1)^i (rhor - 1)^j and xlambda
-// the same of L_ij: each pair of sums computed together, a lane each.
-struct factors {
-    double mu0, lambda0, xmu, xlambda;
-};
+using factors = transportfactors;
 
+// The factors at r: mu0 = 100 sqrt(tr) / sum H_i/tr^i and lambda0 = sqrt(tr)
+// / sum L_k/tr^k, and the exponents xmu = rhor sum H_ij (1/tr - 1)^i (rhor -
+// 1)^j and xlambda the same of L_ij: each pair of sums computed together, a
+// lane each.
 factors factorsof(const reduced &r) {
     const twolanes zero = twolanes{100.0 * r.sqrttr, r.sqrttr} / polynomials<H, L>(r.inv);
     const twolanes x = twolanes{r.rhor, r.rhor} * polynomials<Hij, Lij>(r.inv - 1.0, r.rhor - 1.0);
@@ -207,6 +205,8 @@ factors factorsof(const reduced &r) {
 double viscosity(const factors &f) { return mustar * f.mu0 * std::exp(f.xmu); }
 
 }  // namespace
+
+transportfactors transportfactorsof(double rho, double t) { return factorsof(reducedof(rho, t)); }
 
 double viscosity0(double t) { return factorsof(reducedof(0.0, t)).mu0; }
 double viscosity1(double rho, double t) { return std::exp(factorsof(reducedof(rho, t)).xmu); }
@@ -343,8 +343,9 @@ void filltransport(state &s) {
         kinematic = mu / s.rho;
         if (conducts) {
             k = conductivity(r, f, y, s.cp, s.cv, mu);
-            alpha = k / (s.rho * s.cp * jperkj);
-            pr = mu * s.cp * jperkj / k;
+            const twolanes q = twolanes{k, mu * s.cp * jperkj} / twolanes{s.rho * s.cp * jperkj, k};
+            alpha = q[0];
+            pr = q[1];
         }
     }
     s.mu = mu;
