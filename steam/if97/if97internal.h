@@ -336,6 +336,14 @@ double dbydp(const S &s, by what) {
         default: return -s.v * s.kappat;
     }
 }
+// A property along the isotherm c at p, MPa, its derivative in p, per MPa,
+// and the volume, m3/kg, from those of its sums in pi that they need alone:
+// sumsof's to rounding, a guide for Newton steps, whose state sumsof then
+// makes.
+struct guide {
+    double value, slope, v;
+};
+guide guideof(const isotherm12 &c, double p, by what);
 std::string nameof(by what);
 std::string unitof(by what);
 

@@ -63,6 +63,62 @@ sums sumsfrom(int region, const energy &g, double p, double t) {
     return sumsof(c.region, p, c.t);
 }
 
+namespace {
+
+// The sums in pi along an isotherm that its properties and their
+// derivatives in pi need, from a table's sums S in tau (I its exponents)
+// at a: sum a^I S, the same times I and I (I - 1), and of S's derivative
+// sum a^I S' and the same times I; each in two interleaved chains.
+struct pisums {
+    double g0, g1, g2, j0, j1;
+};
+template <const auto &I, std::size_t K>
+pisums pisumsof(const partialsums<K> &S, double a) {
+    constexpr auto Is = distinct<I>();
+    const auto A = powersetof<I>(a);
+    double g0[2]{}, g1[2]{}, g2[2]{}, j0[2]{}, j1[2]{};
+    const auto term = [&]<std::size_t m>() {
+        const double x = A.template at<Is[m]>() * S.g[m], y = A.template at<Is[m]>() * S.gj[m];
+        g0[m % 2] += x;
+        g1[m % 2] += double(Is[m]) * x;
+        g2[m % 2] += double(Is[m] * (Is[m] - 1)) * x;
+        j0[m % 2] += y;
+        j1[m % 2] += double(Is[m]) * y;
+    };
+    [&]<std::size_t... m>(std::index_sequence<m...>) {
+        (term.template operator()<m>(), ...);
+    }(std::make_index_sequence<K>());
+    return {g0[0] + g0[1], g1[0] + g1[1], g2[0] + g2[1], j0[0] + j0[1], j1[0] + j1[1]};
+}
+
+}  // namespace
+
+[[gnu::flatten]] guide guideof(const isotherm12 &c, double p, by what) {
+    // The Gibbs energy's derivatives in (pi, tau): g, gp, gpp, gt, gpt.
+    double pstar, tau, pi, g = 0, gp, gpp, gt, gpt;
+    if (c.region == 1) {
+        pstar = pstar1, tau = tstar1 / c.t, pi = p / pstar1;
+        const double a = 7.1 - pi;
+        const pisums q = pisumsof<R1I>(*c.s1, a);
+        g = q.g0, gp = -q.g1 / a, gpp = q.g2 / (a * a), gt = q.j0 / c.b, gpt = -q.j1 / (a * c.b);
+    } else if (c.region == 2) {
+        pstar = pstar2, tau = tstar2 / c.t, pi = p / pstar2;
+        const pisums q = pisumsof<R2I>(*c.s2, pi);
+        if (what == by::entropy) g = std::log(pi) + c.ideal.f + q.g0;
+        gp = (1 + q.g1) / pi, gpp = (q.g2 - 1) / (pi * pi), gt = c.ideal.fb + q.j0 / c.b, gpt = q.j1 / (pi * c.b);
+    } else {
+        const sums s = sumsof(c.region, p, c.t);
+        return {valueof(s, what), dbydp(s, what), s.v};
+    }
+    const double rt = R * c.t, v = rt * gp / (1000 * pstar);
+    switch (what) {
+        case by::enthalpy: return {rt * tau * gt, rt * tau * gpt / pstar, v};
+        case by::entropy: return {R * (tau * gt - g), R * (tau * gpt - gp) / pstar, v};
+        case by::energy: return {rt * (tau * gt - pi * gp), rt * (tau * gpt - gp - pi * gpp) / pstar, v};
+        default: return {v, rt * gpp / (1000 * pstar * pstar), v};
+    }
+}
+
 state stateof(const sums &s) { return fromgibbs(s.g, s.p, s.t, pstarof(s.region), tstarof(s.region), s.region); }
 
 }  // namespace steam::if97::detail
