@@ -2,10 +2,11 @@
 // IF97 cost, measured in the same run, in the three states bench_if97 times:
 // compressed liquid at 3 MPa and 300 K (region 1), superheated steam at
 // 1 MPa and 500 K (region 2, where the conductivity's critical enhancement
-// applies) and steam at 30 MPa and 1100 K (region 5). Beside them the floor
-// of the formulas: the elementary functions they cannot do without, called
-// once each on arguments of the state's size. At the end each is printed as
-// a multiple of the state's thermodynamic cost.
+// applies) and steam at 30 MPa and 1100 K (region 5). Beside them the
+// releases' sums alone, and the floor of the formulas: the elementary
+// functions they cannot do without, called once each on arguments of the
+// state's size. At the end each is printed as a multiple of the state's
+// thermodynamic cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,6 +53,19 @@ void transport(benchmark::State &st, where w) {
         benchmark::DoNotOptimize(f);
         if97::filltransport(f);
         benchmark::DoNotOptimize(f);
+    }
+}
+
+// The sums: both releases' factors from the state's density and
+// temperature (their reduced values, the sums of mu0, lambda0 and the
+// exponents of mu1 and lambda1).
+void sums(benchmark::State &st, where w) {
+    const if97::state s = stateof(w);
+    double rho = s.rho, t = s.t;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(rho);
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(if97::transportfactorsof(rho, t));
     }
 }
 
@@ -122,6 +136,7 @@ void registerall() {
         add("state", state, w);
         add("withtransport", withtransport, w);
         add("transport", transport, w);
+        add("sums", sums, w);
         add("floor", floor, w);
     }
     benchmark::RegisterBenchmark("viscosity_region2", viscosity_region2)->Repetitions(9)->MinTime(0.2)->ReportAggregatesOnly(true);
@@ -134,16 +149,16 @@ class ratioreporter : public medianreporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %9s %14s %14s %14s %10s %8s\n", "(p, T)", "state, ns", "transport, ns",
-                    "over state", "added to pt", "floor, ns", "over");
+        std::printf("\n%-8s %9s %14s %14s %14s %9s %8s %10s %8s\n", "(p, T)", "state, ns", "transport, ns",
+                    "over state", "added to pt", "sums, ns", "over", "floor, ns", "over");
         for (const where &w : states) {
             const std::string k = std::string("_") + w.name;
             const double base = cputime["state" + k];
             if (!(base > 0)) continue;
             const double tr = cputime["transport" + k], added = cputime["withtransport" + k] - base;
-            const double fl = cputime["floor" + k];
-            std::printf("%-8s %9.1f %14.1f %14.3f %14.3f %10.1f %8.3f\n", w.name, base, tr, tr / base,
-                        added / base, fl, fl / base);
+            const double su = cputime["sums" + k], fl = cputime["floor" + k];
+            std::printf("%-8s %9.1f %14.1f %14.3f %14.3f %9.1f %8.3f %10.1f %8.3f\n", w.name, base, tr, tr / base,
+                        added / base, su, su / base, fl, fl / base);
         }
         const double base = cputime["state_region2"];
         for (const char *name : {"viscosity_region2", "conductivity_region2"})

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace steam::iapws95::detail {
 
@@ -73,12 +74,16 @@ auxsaturation auxdensities(double t) {
 }
 
 double auxtemperature(double p) {
-    double t = tc / (1.0 - std::log(p / pc) / 7.0);
+    // Up to pc from IF97's saturation temperature, within 2e-5 of this
+    // line's, so that the second step is settled; above it from
+    // ln(p/pc) = 7 (1 - tc/T).
+    const double if97t = p <= pc ? if97::detail::tsat(p) : 0.0;
+    double t = if97t > 0 ? if97t : tc / (1.0 - std::log(p / pc) / 7.0);
     for (int k = 0; k < 20; ++k) {
         const auxsaturation a = auxpressure(std::fmin(t, tc));
         const double step = std::log(a.p / p) * a.p / a.dpdt;
         t -= step;
-        if (std::fabs(step) < 1e-9 * t) break;
+        if (std::fabs(step) <= settled * t) break;
     }
     return t;
 }

@@ -265,6 +265,8 @@ constexpr grouping groupsof() {
     return g;
 }
 constexpr grouping groups = groupsof();
+static_assert(std::tuple_size_v<decltype(deltafactors::power)> == dhi + 1 &&
+              std::tuple_size_v<decltype(deltafactors::E)> == std::size(runs) - 1);
 static_assert(groups.count == residualgroups);
 static_assert(runbounds.back() == allterms);
 
@@ -393,15 +395,16 @@ void nonanalytic(double delta, double tau, helmholtz &r) {
 // The residual part; with all false, phi, phid and phidd alone (the rest
 // zero): what the pressure and its slope need.
 template <bool all>
-helmholtz residualparts(double delta, double tau) {
+helmholtz residualparts(const deltafactors &df, double tau) {
     constexpr std::size_t used = all ? moments : mdd + 1;
-    const powers dp = powersofdelta(delta);
+    const double delta = df.delta;
+    const powers &dp = df.power;
+    const auto &E = df.E;
     const taupowers tw = powersoftau(tau);
     const auto &tp = tw.whole;
     const auto &te = tw.eighths;
 
     // The exponentials first, so that the sums below run without calls.
-    const auto E = exponentials(dp);
     std::array<double, std::size(n3)> bells{};
     for (std::size_t i = 0; i < std::size(n3); ++i) {
         const double tg = tau - gamma3[i];
@@ -498,9 +501,20 @@ taufactors factorsof(double tau) {
     return f;
 }
 
-helmholtz residualdelta(double delta, const taufactors &f) {
-    const powers dp = powersofdelta(delta);
-    const auto E = exponentials(dp);
+deltafactors factorsofdelta(double delta) {
+    deltafactors d;
+    d.delta = delta;
+    d.power = powersofdelta(delta);
+    d.E = exponentials(d.power);
+    return d;
+}
+
+helmholtz residualdelta(double delta, const taufactors &f) { return residualdelta(factorsofdelta(delta), f); }
+
+helmholtz residualdelta(const deltafactors &df, const taufactors &f) {
+    const double delta = df.delta;
+    const powers &dp = df.power;
+    const auto &E = df.E;
     std::array<double, std::size(n3)> bells{};
     for (std::size_t i = 0; i < std::size(n3); ++i) bellof(bells, i, delta, f.bellexponent[i]);
     sums s;
@@ -525,8 +539,10 @@ helmholtz residualdelta(double delta, const taufactors &f) {
     return r;
 }
 
-helmholtz residual(double delta, double tau) { return residualparts<true>(delta, tau); }
+helmholtz residual(double delta, double tau) { return residualparts<true>(factorsofdelta(delta), tau); }
 
-helmholtz residualdelta(double delta, double tau) { return residualparts<false>(delta, tau); }
+helmholtz residual(const deltafactors &d, double tau) { return residualparts<true>(d, tau); }
+
+helmholtz residualdelta(double delta, double tau) { return residualparts<false>(factorsofdelta(delta), tau); }
 
 }  // namespace steam::iapws95::detail

@@ -11,6 +11,7 @@
 #include <steam/if97.h>
 
 #include "iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace steam::iapws95 {
 
@@ -75,9 +76,14 @@ std::optional<failure> outsidefromdensity(double p, double t) {
     return outside(p > pmax && p <= pmax * (1 + 1e-12) ? pmax : p, t);
 }
 
-// The state with its transport and dielectric fields.
+// The state with its transport and dielectric fields (from the residual
+// part's factors in delta d at its density).
 state finished(state s) {
     fillextras(s);
+    return s;
+}
+state finished(state s, const deltafactors &d) {
+    fillextras(s, d);
     return s;
 }
 
@@ -117,16 +123,11 @@ double stabledensity(double p, double t) {
     return density(p, t, p > a.p ? phase::liquid : phase::vapour);
 }
 
-// The saturation line's states with their extra fields.
-saturation finished(saturation s) {
-    fillextras(s);
-    return s;
-}
-
-// The state at quality x of a saturation line.
+// The state at quality x of a saturation line whose states carry no extra
+// fields yet: those of the state returned alone (a mixture has none).
 state atquality(const saturation &sat, double x) {
-    if (x == 0) return sat.liquid;
-    if (x == 1) return sat.vapour;
+    if (x == 0) return finished(sat.liquid);
+    if (x == 1) return finished(sat.vapour);
     return finished(mixture(sat, x));
 }
 
@@ -220,30 +221,104 @@ std::optional<state> if97start(double p, double value, by what) {
     return *s;
 }
 
+// A start (density, temperature) from IF97's backward equations alone,
+// which lie within 25 mK of IF97's own state and so as near this model's
+// as that state, for a fraction of its cost: region 1's temperature with
+// region 1's state from 273.15 to 623.15 K, region 2's with region 2's
+// state up to 1073.15 K, each taken where that state's value lies within
+// 1 K of value (a backward equation outside its region gives temperatures
+// that look as good), and region 3's temperature and volume between them;
+// on the side of the line that the caller asks (liquid below ts, K, vapour
+// above it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's
+// 100 MPa, region 5).
+struct start {
+    double rho, t;
+};
+std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts) {
+    namespace i97 = if97::detail;
+    constexpr double margin = 1.0;  // K
+    if (!(p <= if97::pmax)) return std::nullopt;
+    const bool h = what == by::enthalpy;
+    const auto near = [&](const state &s) { return std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what); };
+    static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
+    const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
+    if (ph != phase::vapour) {
+        const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
+        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin)
+            if (const state s = i97::region1(p, t); near(s)) return start{s.rho, t};
+    }
+    // Region 2 beyond the line (below p13) or the 2-3 boundary.
+    if (ph != phase::liquid) {
+        const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
+        if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
+            if (const state s = i97::region2(p, t); near(s)) return start{s.rho, t};
+    }
+    if (p <= p13) return std::nullopt;
+    const i97::tv s = h ? i97::tv3ph(p, value) : i97::tv3ps(p, value);
+    if (!(s.t > std::fmax(lo, i97::t13) + margin && s.t < hi - margin && s.v > 0)) return std::nullopt;
+    return start{1.0 / s.v, s.t};
+}
+
+// Whether the state s, from the triple point up, lies clearly outside the
+// dome: above tc on its branch, below it beyond the auxiliary line's
+// density on its side of rhoc (within rhomargin) and clearly single there.
+// Inside the dome IAPWS-95's isotherms can rise again away from the
+// saturated densities, so that the pressure alone does not decide.
+bool outsidethedome(const state &s) {
+    if (s.t >= tc) return s.kappat > 0;
+    const bool beyond = s.rho > rhoc ? s.rho > auxliquid(s.t) * (1 - rhomargin)
+                                     : s.rho < auxvapour(s.t) * (1 + rhomargin);
+    return beyond && clearlysingle(s, auxpressure(s.t));
+}
+
+// The single-phase state at p, ptriple to pc, whose property equals value
+// where IF97's backward equations put it clearly on one side of IF97's
+// saturation temperature: Newton's method from their start, the state
+// taken where it lies clearly outside the dome; nullopt for the rest,
+// which the auxiliary line's screen decides.
+std::optional<state> offtheline(double p, double value, by what) {
+    const double ts = if97::detail::tsat(p);
+    std::optional<state> s;
+    if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
+        s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+    else if (const auto v = backwardstart(p, value, what, phase::vapour, ts))
+        s = isobarnewton(p, value, what, v->rho, v->t, ts, tmax);
+    if (!s || !(s->t >= ttriple) || !outsidethedome(*s)) return std::nullopt;
+    return s;
+}
+
 result<state> inverse(double p, double value, by what) {
     const char *name = what == by::enthalpy ? "enthalpy" : "entropy";
     if (!std::isfinite(value)) return failure{std::string(name) + " is not a number"};
     if (!(p > 0 && p <= pmax)) return failure{"pressure " + range()};
-    std::optional<state> s;
-    if (p >= ptriple() && p < pc) {
+    // The isobars that cross the dome: the states clearly off it first.
+    const bool crossing = p >= ptriple() && p < pc;
+    std::optional<state> s = crossing ? offtheline(p, value, what) : std::nullopt;
+    if (crossing && !s) {
         const double ts = auxtemperature(p);
         const auxsaturation a = auxiliary(ts);
         const double al = what == by::enthalpy ? a.hl : a.sl, ag = what == by::enthalpy ? a.hv : a.sv;
         const double margin = screen * (ag - al);
         if (ts < tscreen && value < al - margin) {
-            if (const auto start = if97start(p, value, what); start && start->t < ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
+            if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t < ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
             if (!s) s = isobarnewton(p, value, what, a.rhol, ts, tmin, ts);
         } else if (ts < tscreen && value > ag + margin) {
-            if (const auto start = if97start(p, value, what); start && start->t > ts)
-                s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
+            if (const auto b = backwardstart(p, value, what, phase::vapour, ts))
+                s = isobarnewton(p, value, what, b->rho, b->t, ts, tmax);
+            if (!s)
+                if (const auto start = if97start(p, value, what); start && start->t > ts)
+                    s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
             if (!s) s = isobarnewton(p, value, what, a.rhov, ts, ts, tmax);
         } else {
-            const auto sat = saturatedp(p);
+            const auto sat = saturatedp(p, ts);
             if (!sat) return failure{"no saturation state found at " + num(p) + " MPa"};
             const state &l = sat->liquid, &g = sat->vapour;
             const double vl = valueof(l, what), vg = valueof(g, what);
-            if (value >= vl && value <= vg) return atquality(finished(*sat), (value - vl) / (vg - vl));
+            if (value >= vl && value <= vg) return atquality(*sat, (value - vl) / (vg - vl));
             s = value < vl ? isobarnewton(p, value, what, l.rho, sat->t, tmin, sat->t)
                            : isobarnewton(p, value, what, g.rho, sat->t, sat->t, tmax);
             if (!s && value < vl)
@@ -253,13 +328,16 @@ result<state> inverse(double p, double value, by what) {
                 s = alongisobar(p, value, what, sat->t, tmax, sat->t + (value - vg) / slopeof(g, what),
                                 phase::vapour);
         }
-    } else if (p < pc) {
+    } else if (!crossing && p < pc) {
         s = alongisobar(p, value, what, tmin, tmax, tmin, phase::vapour);
-    } else {
-        // Above pc: from IF97's state, or from the state at tc on the
-        // isobar.
-        if (const auto start = if97start(p, value, what))
-            s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
+    } else if (!crossing) {
+        // Above pc: from IF97's backward equations, IF97's state, or the
+        // state at tc on the isobar.
+        if (const auto b = backwardstart(p, value, what, phase::fluid, tc))
+            s = isobarnewton(p, value, what, b->rho, b->t, tmin, tmax);
+        if (!s)
+            if (const auto start = if97start(p, value, what))
+                s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);
         if (!s) {
             const double rho = density(p, tc, phase::fluid);
             if (!std::isnan(rho)) s = isobarnewton(p, value, what, rho, tc, tmin, tmax);
@@ -383,7 +461,8 @@ result<state> urho(double u, double rho) { return isochore(rho, u, on::energy, "
 result<state> trho(double t, double rho) {
     if (!(t >= tmin && t <= tmax && rho > 0 && std::isfinite(rho)))
         return failure{"temperature and density " + range()};
-    const state s = single(t, rho);
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    const state s = single(t, rho, d);
     // Only a density next to the dome or inside it needs the auxiliary
     // line's pressure. The auxiliary liquid's density lies above rhoc and
     // the vapour's below it, so that a density above rhoc is compared with
@@ -403,51 +482,67 @@ result<state> trho(double t, double rho) {
             const auto sat = saturated(t);
             if (!sat) return failure{"no saturation state found at " + num(t) + " K"};
             const double vl = sat->liquid.v, vg = sat->vapour.v, v = 1.0 / rho;
-            if (v >= vl && v <= vg) return atquality(finished(*sat), (v - vl) / (vg - vl));
+            if (v >= vl && v <= vg) return atquality(*sat, (v - vl) / (vg - vl));
         }
     }
     if (const auto why = outsidefromdensity(s.p, t)) return *why;
-    return finished(s);
+    return finished(s, d);
 }
 
 result<state> pt(double p, double t) {
     if (const auto why = outside(p, t)) return *why;
     const double rho = stabledensity(p, t);
     if (std::isnan(rho)) return failure{"no density found at " + num(p) + " MPa and " + num(t) + " K"};
-    state s = single(t, rho);
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    state s = single(t, rho, d);
     s.p = p;  // the equation's pressure at rho, within its rounding
-    return finished(s);
+    return finished(s, d);
 }
 
 result<state> ph(double p, double h) { return inverse(p, h, by::enthalpy); }
 result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 
+namespace {
+
+// The saturation line at t, K, or p, MPa, with its extra fields where
+// asked (a quality's state computes its own), or why there is none; made
+// in place (a line is two states).
+result<saturation> made(std::optional<saturation> &s, bool extras) {
+    if (extras) fillextras(*s);
+    return result<saturation>(std::in_place, [&]() -> saturation { return *s; });
+}
+
+result<saturation> lineat(double t, bool extras) {
+    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
+    auto s = saturated(t);
+    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    return made(s, extras);
+}
+
+result<saturation> lineatpressure(double p, bool extras) {
+    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
+    auto s = saturatedp(p);
+    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
+    return made(s, extras);
+}
+
+}  // namespace
+
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbytemperature(t);
+    const auto sat = lineat(t, false);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = satbypressure(p);
+    const auto sat = lineatpressure(p, false);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
-result<saturation> satbytemperature(double t) {
-    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
-    const auto s = saturated(t);
-    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
-    return finished(*s);
-}
-
-result<saturation> satbypressure(double p) {
-    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
-    const auto s = saturatedp(p);
-    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
-    return finished(*s);
-}
+result<saturation> satbytemperature(double t) { return lineat(t, true); }
+result<saturation> satbypressure(double p) { return lineatpressure(p, true); }
 
 }  // namespace steam::iapws95

@@ -7,6 +7,7 @@
 // Units as in the public header: MPa, K, kg/m3, kJ/kg, kJ/(kg K).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -65,6 +66,18 @@ struct taufactors {
 };
 taufactors factorsof(double tau);
 helmholtz residualdelta(double delta, const taufactors &f);
+// The residual part's factors in delta alone at one density, which its
+// values at every temperature share: the powers of delta and exp(-delta^c)
+// of the exponential terms (c = 1, 2, 3, 4, 6). The whole part and its
+// delta-derivatives from them.
+struct deltafactors {
+    double delta;
+    std::array<double, 16> power;  // delta^0 to delta^15
+    std::array<double, 5> E;
+};
+deltafactors factorsofdelta(double delta);
+helmholtz residual(const deltafactors &d, double tau);
+helmholtz residualdelta(const deltafactors &d, const taufactors &f);
 
 // The limit of phir_delta as delta goes to 0 at tau: the second virial
 // coefficient times rhoc.
@@ -125,8 +138,10 @@ namespace steam::iapws95::detail {
 // of its Helmholtz energy (R6-95(2018), Table 3), region 0, without the
 // dielectric constant and transport properties.
 state fromhelmholtz(double t, double rho, const helmholtz &ideal, const helmholtz &residual);
-// The same, the parts computed here.
+// The same, the parts computed here (from the residual part's factors in
+// delta d at rho).
 state single(double t, double rho);
+state single(double t, double rho, const deltafactors &d);
 // The state inside the dome at quality x between the saturated states.
 state mixture(const saturation &sat, double x);
 // Every field NaN but p, t and region.
@@ -140,6 +155,7 @@ struct isotherm {
 isotherm pressure(double t, double rho);
 // The same along the isotherm t whose factors in tau are f.
 isotherm pressure(double t, double rho, const taufactors &f);
+isotherm pressure(double t, double rho, const deltafactors &d, const taufactors &f);
 
 // The phase whose density a solver looks for at given p and T.
 enum class phase { liquid, vapour, fluid };
@@ -152,16 +168,20 @@ enum class phase { liquid, vapour, fluid };
 double density(double p, double t, phase ph, double start = 0);
 
 // The saturation line at temperature t, K, tmin..tc, or pressure p, MPa,
-// from the auxiliary equations' start; nullopt where the iteration does not
+// from the auxiliary equations' start (by pressure from their temperature
+// t at p, K, where the caller has it); nullopt where the iteration does not
 // settle. The states carry no transport or dielectric fields yet.
 std::optional<saturation> saturated(double t);
 std::optional<saturation> saturatedp(double p);
+std::optional<saturation> saturatedp(double p, double t);
 
 // The transport fields (viscosity R12-08 with its critical enhancement,
 // thermal conductivity R15-11 with its critical enhancement from this
 // model) and the dielectric constant of a state, of both phases and the
 // surface tension of a saturation line.
 void fillextras(state &s);
+// The same, d the residual part's factors in delta at the state's density.
+void fillextras(state &s, const deltafactors &d);
 void fillextras(saturation &s);
 
 }  // namespace steam::iapws95::detail

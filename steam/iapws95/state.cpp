@@ -47,9 +47,11 @@ state fromhelmholtz(double t, double rho, const helmholtz &i, const helmholtz &r
     return s;
 }
 
-state single(double t, double rho) {
-    const double delta = rho / rhoc, tau = tc / t;
-    return fromhelmholtz(t, rho, ideal(delta, tau), residual(delta, tau));
+state single(double t, double rho) { return single(t, rho, factorsofdelta(rho / rhoc)); }
+
+state single(double t, double rho, const deltafactors &d) {
+    const double tau = tc / t;
+    return fromhelmholtz(t, rho, ideal(d.delta, tau), residual(d, tau));
 }
 
 state mixture(const saturation &sat, double x) {
@@ -61,8 +63,12 @@ state mixture(const saturation &sat, double x) {
 isotherm pressure(double t, double rho) { return pressure(t, rho, factorsof(tc / t)); }
 
 isotherm pressure(double t, double rho, const taufactors &f) {
-    const double delta = rho / rhoc;
-    const helmholtz r = residualdelta(delta, f);
+    return pressure(t, rho, factorsofdelta(rho / rhoc), f);
+}
+
+isotherm pressure(double t, double rho, const deltafactors &d, const taufactors &f) {
+    const double delta = d.delta;
+    const helmholtz r = residualdelta(d, f);
     const double rt = R * t / 1000.0;  // MPa per kg/m3
     return {rho * rt * (1.0 + delta * r.phid),
             rt * (1.0 + 2.0 * delta * r.phid + delta * delta * r.phidd)};

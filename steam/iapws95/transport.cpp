@@ -50,9 +50,9 @@ constexpr double TR = 1.5;
 constexpr double xi1 = 0.3817016416;
 
 // (drho/dp)_T, kg/(m3 MPa), at the reference temperature TR tc.
-double drhodpreference(double rho) {
+double drhodpreference(double rho, const deltafactors &d) {
     static const taufactors reference = factorsof(tc / (TR * tc));
-    return 1.0 / pressure(TR * tc, rho, reference).dpdrho;
+    return 1.0 / pressure(TR * tc, rho, d, reference).dpdrho;
 }
 
 // R12-08 Eqs. (14) to (21): the critical factor mu2 at density rho, kg/m3,
@@ -66,7 +66,8 @@ double viscosity2(double rho, double t, double drhodp, double drhodpref) {
     double Y;
     const double c = qC * xi, d = qD * xi;
     if (xi <= xi1) {
-        Y = 0.2 * c * std::pow(d, 5) * (1.0 - c + c * c - 765.0 / 504.0 * d * d);
+        const double d2 = d * d;
+        Y = 0.2 * c * (d2 * d2 * d) * (1.0 - c + c * c - 765.0 / 504.0 * d2);
     } else {
         const double psiD = std::acos(1.0 / std::sqrt(1.0 + d * d));
         const double w = std::sqrt(std::fabs((c - 1.0) / (c + 1.0))) * std::tan(psiD / 2.0);
@@ -80,16 +81,18 @@ double viscosity2(double rho, double t, double drhodp, double drhodpref) {
 
 bool positive(double x) { return std::isfinite(x) && x > 0; }
 
-}  // namespace
-
-void fillextras(state &s) {
+// The fields of fillextras, with the residual part's factors in delta at
+// the state's density where the caller has them (else computed here, where
+// the conductivity needs them).
+void extras(state &s, const deltafactors *d) {
     s.mu = s.nu = s.k = s.alpha = s.pr = nan;
     s.transport = false;
     if (s.region == 4 && s.x > 0 && s.x < 1) return;
     s.epsilon = dielectric(s.rho, s.t);
     constexpr double jperkj = 1e3;
     if (positive(s.rho) && positive(s.kappat) && covers(viscosityrange, s.p, s.t)) {
-        const double drhodp = s.rho * s.kappat, ref = drhodpreference(s.rho);
+        const double drhodp = s.rho * s.kappat;
+        const double ref = drhodpreference(s.rho, d ? *d : factorsofdelta(s.rho / rhoc));
         s.mu = if97::viscosity(s.rho, s.t) * viscosity2(s.rho, s.t, drhodp, ref);
         s.nu = s.mu / s.rho;
         if (covers(conductivityrange, s.p, s.t) && positive(s.cp) && positive(s.cv)) {
@@ -102,6 +105,12 @@ void fillextras(state &s) {
     s.transport = std::isfinite(s.mu) && std::isfinite(s.nu) && std::isfinite(s.k) &&
                   std::isfinite(s.alpha) && std::isfinite(s.pr);
 }
+
+}  // namespace
+
+void fillextras(state &s) { extras(s, nullptr); }
+
+void fillextras(state &s, const deltafactors &d) { extras(s, &d); }
 
 void fillextras(saturation &s) {
     fillextras(s.liquid);

@@ -15,14 +15,17 @@ gaspowers1<V> region1powers(V p, V t) {
     // 1/(tau - 1.222) from t, beside tau rather than after it.
     return powersof<R1I, R1J>(7.1 - p / pstar1, tstar1 / t - 1.222, t / (tstar1 - 1.222 * t));
 }
-// Equation 7: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J.
-template <class V>
-energies<V> region1gibbs(const gaspowers1<V> &P) {
-    energies<V> g = series<R1I, R1J, R1n>(P);
-    // d/dpi of (7.1 - pi)^I is -I (7.1 - pi)^(I - 1).
+// Equation 7: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J, from the series
+// in a = 7.1 - pi: d/dpi of a^I is -I a^(I - 1).
+template <class G>
+G region1sign(G g) {
     g.fa = -g.fa;
     g.fab = -g.fab;
     return g;
+}
+template <class V>
+energies<V> region1gibbs(const gaspowers1<V> &P) {
+    return region1sign(series<R1I, R1J, R1n>(P));
 }
 
 // The residual part's powers, of pi and tau - 0.5, and the ideal-gas

@@ -171,30 +171,6 @@ saturation saturated(double p, double t, const state &liquid, const state &vapou
 // A state inside the dome at quality x between the saturated states.
 state mixture(const saturation &sat, double x) { return steam::detail::mixture(sat, x, dpsatdt(sat.t)); }
 
-double slopeof(const state &s, by what) {
-    switch (what) {
-        case by::enthalpy: return s.cp;
-        case by::entropy: return s.cp / s.t;
-        case by::energy: return s.cp - 1000 * s.p * s.v * s.alphav;
-        default: return s.v * s.alphav;
-    }
-}
-double slopeof(const sums &s, by what) {
-    switch (what) {
-        case by::enthalpy: return s.cp;
-        case by::entropy: return s.cp / s.t;
-        case by::energy: return s.cp - 1000 * s.p * s.dvdt;
-        default: return s.dvdt;
-    }
-}
-double dbydp(const sums &s, by what) {
-    switch (what) {
-        case by::enthalpy: return s.dhdp;
-        case by::entropy: return -1000 * s.dvdt;
-        case by::energy: return s.dhdp - 1000 * (s.v + s.p * s.dvdp);
-        default: return s.dvdp;
-    }
-}
 std::string nameof(by what) {
     constexpr const char *names[] = {"enthalpy", "entropy", "internal energy", "specific volume"};
     return names[int(what)];
@@ -608,14 +584,14 @@ result<state> pv(double p, double v, int branch) {
     // maximum, where alphav = 0, and rises after it, so that the volumes
     // between that of the maximum and that at tmin belong to two states.
     // A volume above that at tmin has one.
-    if (!(p >= psatmin() && cold.dvdt < 0) || v > cold.v) {
+    if (!(p >= psatmin() && cold.alphav < 0) || v > cold.v) {
         if (branch != 1) return nobranch(branch, 1);
         return withtransport(inverse(p, v, by::volume));
     }
     const double t1hi = p <= psat(t13) ? tsat(p) : t13;
     // The maximum's temperature, by secant steps on alphav (at most 277.2 K
     // on every isobar).
-    double ta = tmin, aa = cold.dvdt / cold.v, tb = std::fmin(t1hi, 280.0);
+    double ta = tmin, aa = cold.alphav, tb = std::fmin(t1hi, 280.0);
     state m = region1(p, tb);
     if (m.alphav > 0) {
         for (int k = 0; k < 60 && std::fabs(tb - ta) > 1e-12 * tb; ++k) {

@@ -134,18 +134,40 @@ energy helmholtz3(double rho, double t);
 energy gibbs5(double p, double t);
 
 // What the inverse routines step on at (p, t) in region 1, 2 or 5, from the
-// sums alone: v, m3/kg, h, u, kJ/kg, s, kJ/(kg K), the same bits as the
-// state's; cp, kJ/(kg K); dv/dT along the isobar, m3/(kg K); dv/dp and
-// dh/dp along the isotherm, per MPa; and the energy they came from, whose
-// full state stateof makes once, at the end (the bits of region1, region2
-// or region5 at the same point).
+// sums alone, named and in the units of the state's fields (the same bits):
+// v, h, s, u, cp and the derivatives alphav, kappat and deltat; and the
+// energy they came from, whose full state stateof makes once, at the end
+// (the bits of region1, region2 or region5 at the same point).
 struct sums {
     int region;
-    double p, t, v, h, s, u, cp, dvdt, dvdp, dhdp;
+    double p, t, v, h, s, u, cp, alphav, kappat, deltat;
     energy g;
 };
 sums sumsof(int region, double p, double t);
 state stateof(const sums &s);
+// Regions 1 and 2 along an isotherm: the sums in tau made once (in region 2
+// with its ideal-gas part), so that each pressure takes only those in pi;
+// sumsof(c, p) has the bits of sumsof(c.region, p, c.t). Region 5 keeps to
+// sumsof's whole sums.
+struct isotherm12 {
+    int region;
+    double t, b;  // b: the table's variable in tau
+    // Only the region's own sums, made where it is 1 or 2.
+    std::optional<partialsums<distinctcount<R1I>()>> s1;
+    std::optional<partialsums<distinctcount<R2I>()>> s2;
+    energy ideal;
+};
+isotherm12 isotherm12of(int region, double t);
+sums sumsof(const isotherm12 &c, double p);
+// Region 3 along an isotherm alike: helmholtz3(c, rho) has the bits of
+// helmholtz3(rho, c.t), and region3side(c, ...) those of region3side at
+// c.t.
+struct isotherm3 {
+    double t, tau;
+    partialsums<12> S;  // one for each distinct exponent of delta, 0 to 11
+};
+isotherm3 isotherm3of(double t);
+energy helmholtz3(const isotherm3 &c, double rho);
 
 // A state at (p, t) in region with every property NaN and no transport
 // properties.
@@ -201,6 +223,7 @@ state region5(double p, double t);
 // state's density; anything else, such as 0, for none).
 state region3(double p, double t);
 state region3side(double p, double t, bool liquid, double start);
+state region3side(const isotherm3 &c, double p, bool liquid, double start);
 
 // Saturation pressure, MPa, at t, K (equation 30), and saturation
 // temperature, K, at p, MPa (equation 31).
@@ -304,7 +327,8 @@ void fillparts(saturation &s, unsigned parts);
 // its derivative in temperature along the isobar (per K), its name and
 // its unit (with a space before it).
 enum class by { enthalpy, entropy, energy, volume };
-// The value in a state or in sums, which name the four fields alike.
+// The value, and the derivative along the isobar, in a state or in sums,
+// which name their fields alike.
 template <class S>
 double valueof(const S &s, by what) {
     switch (what) {
@@ -314,10 +338,33 @@ double valueof(const S &s, by what) {
         default: return s.v;
     }
 }
-double slopeof(const state &s, by what);
-// The same of sums, and the derivative along the isotherm, per MPa.
-double slopeof(const sums &s, by what);
-double dbydp(const sums &s, by what);
+template <class S>
+double slopeof(const S &s, by what) {
+    switch (what) {
+        case by::enthalpy: return s.cp;
+        case by::entropy: return s.cp / s.t;
+        case by::energy: return s.cp - 1000 * s.p * s.v * s.alphav;
+        default: return s.v * s.alphav;
+    }
+}
+// The derivative along the isotherm, per MPa.
+template <class S>
+double dbydp(const S &s, by what) {
+    switch (what) {
+        case by::enthalpy: return s.deltat;
+        case by::entropy: return -1000 * s.v * s.alphav;
+        case by::energy: return s.deltat - 1000 * s.v * (1 - s.p * s.kappat);
+        default: return -s.v * s.kappat;
+    }
+}
+// A property along the isotherm c at p, MPa, its derivative in p, per MPa,
+// and the volume, m3/kg, from those of its sums in pi that they need alone:
+// sumsof's to rounding, a guide for Newton steps, whose state sumsof then
+// makes.
+struct guide {
+    double value, slope, v;
+};
+guide guideof(const isotherm12 &c, double p, by what);
 std::string nameof(by what);
 std::string unitof(by what);
 

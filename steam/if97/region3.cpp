@@ -27,17 +27,12 @@ constexpr double n[] = {
     -0.13503372241348e-1, -0.14834345352472e-1, 0.57922953628084e-3, 0.32308904703711e-2,
     0.80964802996215e-4,  -0.16557679795037e-3, -0.44923899061815e-4};
 
-namespace {
-
 // Region 3's sums in tau at temperature t: each density along the isotherm
 // then takes only the sums in delta.
-struct isotherm {
-    double t, tau;
-    partialsums<distinctcount<I>()> S;
-};
-isotherm isotherm3(double t) { return {t, tc / t, bsums<I, J, n>(powtable<0, 26>(tc / t))}; }
+static_assert(std::size(isotherm3{}.S.g) == distinctcount<I>());
+isotherm3 isotherm3of(double t) { return {t, tc / t, bsums<I, J, n>(powtable<0, 26>(tc / t))}; }
 
-energy helmholtz3(const isotherm &c, double rho) {
+energy helmholtz3(const isotherm3 &c, double rho) {
     const double delta = rho / rhoc;
     energy f = asums<I>(c.S, powtable<0, 11>(delta), delta, c.tau);
     f.f += n1 * std::log(delta);
@@ -46,13 +41,15 @@ energy helmholtz3(const isotherm &c, double rho) {
     return f;
 }
 
+namespace {
+
 // Pressure, MPa, and its derivative in density, MPa/(kg/m3), at rho on the
 // isotherm: of the sums only delta phi_delta and delta^2 phi_deltadelta,
 // each in two interleaved chains of additions.
 struct pressure {
     double p, dpdrho;
 };
-pressure pressure3(const isotherm &c, double rho) {
+pressure pressure3(const isotherm3 &c, double rho) {
     constexpr auto Is = distinct<I>();
     const auto A = powtable<0, 11>(rho / rhoc);
     double d[2] = {n1, 0}, dd[2] = {-n1, 0};
@@ -80,7 +77,7 @@ constexpr double eps = std::numeric_limits<double>::epsilon();
 // them. The first step has no step before it to predict from: from a start
 // already close (a backward equation's, a nearby state's) it is followed by
 // a second.
-double density3(const isotherm &c, double p, double rho, double lo, double hi, pressure at) {
+double density3(const isotherm3 &c, double p, double rho, double lo, double hi, pressure at) {
     double last = 0;  // the last relative Newton step, 0 before the first, 1 after a halving
     for (int k = 0; k < 200; ++k) {
         if (k > 0) at = pressure3(c, rho);
@@ -99,7 +96,7 @@ double density3(const isotherm &c, double p, double rho, double lo, double hi, p
     }
     return rho;
 }
-double density3(const isotherm &c, double p, double rho, double lo, double hi) {
+double density3(const isotherm3 &c, double p, double rho, double lo, double hi) {
     return density3(c, p, rho, lo, hi, pressure3(c, rho));
 }
 
@@ -132,9 +129,9 @@ constexpr double rhohigh = 800.0;
 
 }  // namespace
 
-energy helmholtz3(double rho, double t) { return helmholtz3(isotherm3(t), rho); }
+energy helmholtz3(double rho, double t) { return helmholtz3(isotherm3of(t), rho); }
 
-double p3(double rho, double t) { return pressure3(isotherm3(t), rho).p; }
+double p3(double rho, double t) { return pressure3(isotherm3of(t), rho).p; }
 
 state fromhelmholtz(const energy &f, double rho, double t) {
     const double delta = rho / rhoc, tau = tc / t, rt = R * t;
@@ -171,7 +168,7 @@ namespace {
 // backward equation's density, within the side's bracket lo < rho < hi;
 // false where the steps leave it or its root does not hold: the isotherm
 // does not rise there or its pressure misses p.
-bool fromstart(const isotherm &c, double p, double guess, double lo, double hi, state &s) {
+bool fromstart(const isotherm3 &c, double p, double guess, double lo, double hi, state &s) {
     if (!(guess > lo && guess < hi)) return false;
     const double rho = density3(c, p, guess, lo, hi);
     if (!(rho > lo && rho < hi)) return false;
@@ -181,7 +178,7 @@ bool fromstart(const isotherm &c, double p, double guess, double lo, double hi, 
 
 // The saturated densities, each from its auxiliary start, moved onto its
 // stable branch first.
-double satliquid3(const isotherm &c, double p) {
+double satliquid3(const isotherm3 &c, double p) {
     double rho = liquidstart(c.t);
     // Step up to the stable liquid side, where p3 rises above p.
     pressure at = pressure3(c, rho);
@@ -192,7 +189,7 @@ double satliquid3(const isotherm &c, double p) {
     return density3(c, p, rho, rhoc, rho, at);
 }
 
-double satvapour3(const isotherm &c, double p) {
+double satvapour3(const isotherm3 &c, double p) {
     double rho = vapourstart(c.t);
     // Step down to the stable vapour side, where p3 falls below p.
     pressure at = pressure3(c, rho);
@@ -212,7 +209,7 @@ double satvapour3(const isotherm &c, double p) {
 // First both phases start from the backward equations of the line's two
 // sides, kept where each lands on its side of the critical density.
 void saturated3(double t, double p, state &liquid, state &vapour) {
-    const isotherm c = isotherm3(t);
+    const isotherm3 c = isotherm3of(t);
     if (t < tc && fromstart(c, p, 1 / v3sat(p, t, false), rhoc, rhohigh, liquid) &&
         fromstart(c, p, 1 / v3sat(p, t, true), 1000 * p / (R * t), rhoc, vapour)) {
         liquid.p = vapour.p = p;
@@ -256,10 +253,11 @@ void saturated3(double t, double p, state &liquid, state &vapour) {
 // Elsewhere (next to the critical point, or a side that is not the stable
 // one, which the backward equations do not describe) the steps start again
 // from the branch's far end.
-state region3side(double p, double t, bool liquid, double start) {
+state region3side(double p, double t, bool liquid, double start) { return region3side(isotherm3of(t), p, liquid, start); }
+state region3side(const isotherm3 &c, double p, bool liquid, double start) {
     // The ideal-gas density is below every region 3 density at the same
     // (p, t): the compression factor there is below one.
-    const isotherm c = isotherm3(t);
+    const double t = c.t;
     const double low = 1000 * p / (R * t);
     if (!(start > 0)) {
         const double lo = t < tc && liquid ? rhoc : low, hi = t < tc && !liquid ? rhoc : rhohigh;

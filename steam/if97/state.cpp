@@ -21,25 +21,102 @@ double pstarof(int region) { return region == 1 ? pstar1 : region == 2 ? pstar2 
 double tstarof(int region) { return region == 1 ? tstar1 : region == 2 ? tstar2 : tstar5; }
 }  // namespace
 
-sums sumsof(int region, double p, double t) {
-    const double pstar = pstarof(region), tstar = tstarof(region);
-    const energy g = region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t);
-    const double pi = p / pstar, tau = tstar / t, rt = R * t;
-    sums s;
-    s.region = region;
-    s.g = g;
-    s.p = p;
-    s.t = t;
-    // As fromgibbs.
-    s.v = rt * pi * g.fa / (1000 * p);
-    s.u = rt * (tau * g.fb - pi * g.fa);
-    s.h = rt * tau * g.fb;
-    s.s = R * (tau * g.fb - g.f);
-    s.cp = -R * tau * tau * g.fbb;
-    s.dvdt = s.v * (1 - tau * g.fab / g.fa) / t;
-    s.dvdp = s.v * g.faa / (g.fa * pstar);
-    s.dhdp = rt * tau * g.fab / pstar;
-    return s;
+namespace {
+sums sumsfrom(int region, const energy &g, double p, double t) {
+    const gibbsfields<double> d = fieldsofgibbs(g, p, t, pstarof(region), tstarof(region));
+    return {region, p, t, d.v, d.h, d.s, d.u, d.cp, d.alphav, d.kappat, d.deltat, g};
+}
+}  // namespace
+
+[[gnu::flatten]] sums sumsof(int region, double p, double t) {
+    return sumsfrom(region, region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t), p, t);
+}
+
+// The sums of region1gibbs and region2gibbs, split where series splits
+// them (bsums in tau, then asums in pi).
+[[gnu::flatten]] isotherm12 isotherm12of(int region, double t) {
+    isotherm12 c;
+    c.region = region;
+    c.t = t;
+    if (region == 1) {
+        c.b = tstar1 / t - 1.222;
+        c.s1 = bsums<R1I, R1J, R1n>(powersetof<R1J>(c.b));
+    } else if (region == 2) {
+        const double tau = tstar2 / t;
+        c.b = tau - 0.5;
+        c.s2 = bsums<R2I, R2J, R2n>(powersetof<R2J>(c.b));
+        c.ideal = idealsums<R2I0, R2J0, R2n0>(powersetof<R2J0>(tau), tau);
+    }
+    return c;
+}
+
+[[gnu::flatten]] sums sumsof(const isotherm12 &c, double p) {
+    if (c.region == 1) {
+        const double a = 7.1 - p / pstar1;
+        return sumsfrom(1, region1sign(asums<R1I>(*c.s1, powersetof<R1I>(a), a, c.b)), p, c.t);
+    }
+    if (c.region == 2) {
+        const double pi = p / pstar2;
+        const energy r = asums<R2I>(*c.s2, powersetof<R2I>(pi), pi, c.b);
+        return sumsfrom(2, withideal(r, c.ideal, pi, std::log(p / pstar2)), p, c.t);
+    }
+    return sumsof(c.region, p, c.t);
+}
+
+namespace {
+
+// The sums in pi along an isotherm that its properties and their
+// derivatives in pi need, from a table's sums S in tau (I its exponents)
+// at a: sum a^I S, the same times I and I (I - 1), and of S's derivative
+// sum a^I S' and the same times I; each in two interleaved chains.
+struct pisums {
+    double g0, g1, g2, j0, j1;
+};
+template <const auto &I, std::size_t K>
+pisums pisumsof(const partialsums<K> &S, double a) {
+    constexpr auto Is = distinct<I>();
+    const auto A = powersetof<I>(a);
+    double g0[2]{}, g1[2]{}, g2[2]{}, j0[2]{}, j1[2]{};
+    const auto term = [&]<std::size_t m>() {
+        const double x = A.template at<Is[m]>() * S.g[m], y = A.template at<Is[m]>() * S.gj[m];
+        g0[m % 2] += x;
+        g1[m % 2] += double(Is[m]) * x;
+        g2[m % 2] += double(Is[m] * (Is[m] - 1)) * x;
+        j0[m % 2] += y;
+        j1[m % 2] += double(Is[m]) * y;
+    };
+    [&]<std::size_t... m>(std::index_sequence<m...>) {
+        (term.template operator()<m>(), ...);
+    }(std::make_index_sequence<K>());
+    return {g0[0] + g0[1], g1[0] + g1[1], g2[0] + g2[1], j0[0] + j0[1], j1[0] + j1[1]};
+}
+
+}  // namespace
+
+[[gnu::flatten]] guide guideof(const isotherm12 &c, double p, by what) {
+    // The Gibbs energy's derivatives in (pi, tau): g, gp, gpp, gt, gpt.
+    double pstar, tau, pi, g = 0, gp, gpp, gt, gpt;
+    if (c.region == 1) {
+        pstar = pstar1, tau = tstar1 / c.t, pi = p / pstar1;
+        const double a = 7.1 - pi;
+        const pisums q = pisumsof<R1I>(*c.s1, a);
+        g = q.g0, gp = -q.g1 / a, gpp = q.g2 / (a * a), gt = q.j0 / c.b, gpt = -q.j1 / (a * c.b);
+    } else if (c.region == 2) {
+        pstar = pstar2, tau = tstar2 / c.t, pi = p / pstar2;
+        const pisums q = pisumsof<R2I>(*c.s2, pi);
+        if (what == by::entropy) g = std::log(pi) + c.ideal.f + q.g0;
+        gp = (1 + q.g1) / pi, gpp = (q.g2 - 1) / (pi * pi), gt = c.ideal.fb + q.j0 / c.b, gpt = q.j1 / (pi * c.b);
+    } else {
+        const sums s = sumsof(c.region, p, c.t);
+        return {valueof(s, what), dbydp(s, what), s.v};
+    }
+    const double rt = R * c.t, v = rt * gp / (1000 * pstar);
+    switch (what) {
+        case by::enthalpy: return {rt * tau * gt, rt * tau * gpt / pstar, v};
+        case by::entropy: return {R * (tau * gt - g), R * (tau * gpt - gp) / pstar, v};
+        case by::energy: return {rt * (tau * gt - pi * gp), rt * (tau * gpt - gp - pi * gpp) / pstar, v};
+        default: return {v, rt * gpp / (1000 * pstar * pstar), v};
+    }
 }
 
 state stateof(const sums &s) { return fromgibbs(s.g, s.p, s.t, pstarof(s.region), tstarof(s.region), s.region); }

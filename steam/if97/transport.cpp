@@ -3,10 +3,12 @@
 // industrial use with IF97.
 #include "steam/if97/transport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 namespace steam::if97 {
@@ -26,60 +28,94 @@ constexpr double rgas = 0.46151805;
 // J per kJ: the heat capacities come in kJ/(kg K).
 constexpr double jperkj = 1e3;
 
-// c[0] + c[1] x + ... + c[n-1] x^(n-1), by Horner's rule.
-template <std::size_t n>
-double polynomial(const double (&c)[n], double x) {
-    double s = c[n - 1];
-    for (std::size_t i = n - 1; i-- > 0;) s = s * x + c[i];
-    return s;
+// Two doubles added and multiplied at once (a packed SSE2 operation on
+// x86-64, a pair of scalar ones elsewhere). Each lane is IEEE double
+// arithmetic, so each lane's result has the bits of the same operations on
+// one double.
+typedef double twolanes __attribute__((vector_size(16)));
+
+// Entry j of row i of the coefficient table c (a one-dimensional table is
+// its row 0); zero outside it.
+template <class T>
+constexpr double entry(const T &c, std::size_t i, std::size_t j) {
+    if constexpr (std::rank_v<T> == 1)
+        return i == 0 && j < std::size(c) ? c[j] : 0.0;
+    else
+        return i < std::size(c) && j < std::size(c[0]) ? c[i][j] : 0.0;
 }
 
-// The number of coefficients of row i of c up to its last that is not zero.
-template <const auto &c, std::size_t i>
+// The rows and columns of a coefficient table.
+template <class T>
+constexpr std::size_t rowsof(const T &c) {
+    if constexpr (std::rank_v<T> == 1)
+        return 1;
+    else
+        return std::size(c);
+}
+template <class T>
+constexpr std::size_t columnsof(const T &c) {
+    if constexpr (std::rank_v<T> == 1)
+        return std::size(c);
+    else
+        return std::size(c[0]);
+}
+
+// The terms of row i of c and d up to the last entry of either that is not
+// zero.
+template <const auto &c, const auto &d, std::size_t i>
 constexpr std::size_t termsof() {
-    std::size_t n = std::size(c[i]);
-    while (n > 0 && c[i][n - 1] == 0.0) --n;
+    std::size_t n = std::max(columnsof(c), columnsof(d));
+    while (n > 0 && entry(c, i, n - 1) == 0.0 && entry(d, i, n - 1) == 0.0) --n;
     return n;
 }
 
-// Horner's steps s = s x + c[i][j] for j = k - 1 down to 0, the additions of
-// the coefficients that are zero left out: s x + 0 is s x for finite x, so
-// the value is that of every step taken.
-template <const auto &c, std::size_t i, std::size_t k>
-double hornersteps(double s, double x) {
+// Horner's steps s = s x + (c[i][j], d[i][j]) for j = k - 1 down to 0, the
+// additions where both entries are zero left out. For finite x, s x + 0 is
+// s x and 0 x + c is c, so each lane's value is that of Horner's rule on its
+// own table alone, every step taken.
+template <const auto &c, const auto &d, std::size_t i, std::size_t k>
+twolanes hornersteps(twolanes s, twolanes x) {
     if constexpr (k == 0) {
         return s;
     } else {
         s = s * x;
-        if constexpr (c[i][k - 1] != 0.0) s = s + c[i][k - 1];
-        return hornersteps<c, i, k - 1>(s, x);
+        constexpr double cj = entry(c, i, k - 1), dj = entry(d, i, k - 1);
+        if constexpr (cj != 0.0 || dj != 0.0) s = s + twolanes{cj, dj};
+        return hornersteps<c, d, i, k - 1>(s, x);
     }
 }
 
-// The polynomial of row i of c in b, by Horner's rule from its last
-// coefficient that is not zero (the zeros above it add nothing).
-template <const auto &c, std::size_t i>
-double row(double b) {
-    constexpr std::size_t n = termsof<c, i>();
+// The polynomials of row i of c and of d in b, by Horner's rule from the
+// last coefficient of either that is not zero (the zeros above it add
+// nothing).
+template <const auto &c, const auto &d, std::size_t i>
+twolanes row(twolanes b) {
+    constexpr std::size_t n = termsof<c, d, i>();
     if constexpr (n == 0)
-        return 0.0;
+        return twolanes{0.0, 0.0};
     else
-        return hornersteps<c, i, n - 1>(c[i][n - 1], b);
+        return hornersteps<c, d, i, n - 1>(twolanes{entry(c, i, n - 1), entry(d, i, n - 1)}, b);
 }
 
-// sum over i and j of c[i][j] a^i b^j, by Horner's rule in a over the rows'
-// polynomials in b.
-template <const auto &c, std::size_t... i>
-double polynomial2(double a, double b, std::index_sequence<i...>) {
+// The sums over i and j of c[i][j] a^i b^j and of d[i][j] a^i b^j, one in
+// each lane: Horner's rule in a over the rows' polynomials in b (a
+// one-dimensional c and d: their polynomials in b).
+template <const auto &c, const auto &d, std::size_t... i>
+twolanes polynomials(twolanes a, twolanes b, std::index_sequence<i...>) {
     constexpr std::size_t ni = sizeof...(i);
-    const double rows[ni] = {row<c, i>(b)...};
-    double s = rows[ni - 1];
+    const twolanes rows[ni] = {row<c, d, i>(b)...};
+    twolanes s = rows[ni - 1];
     for (std::size_t k = ni - 1; k-- > 0;) s = s * a + rows[k];
     return s;
 }
-template <const auto &c>
-double polynomial2(double a, double b) {
-    return polynomial2<c>(a, b, std::make_index_sequence<std::size(c)>());
+template <const auto &c, const auto &d>
+twolanes polynomials(double a, double b) {
+    return polynomials<c, d>(twolanes{a, a}, twolanes{b, b}, std::make_index_sequence<std::max(rowsof(c), rowsof(d))>());
+}
+// The polynomials of the one-dimensional c and d in x.
+template <const auto &c, const auto &d>
+twolanes polynomials(double x) {
+    return polynomials<c, d>(x, x);
 }
 
 bool positive(double x) { return std::isfinite(x) && x > 0; }
@@ -113,23 +149,17 @@ struct reduced {
 };
 
 reduced reducedof(double rho, double t) {
-    const double tr = t / tstar;
-    return {tr, tstar / t, rho / rhostar, std::sqrt(tr)};
+    const twolanes q = twolanes{t, tstar} / twolanes{tstar, t};
+    return {q[0], q[1], rho / rhostar, std::sqrt(q[0])};
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Viscosity, R12-08
+// Viscosity, R12-08: mu = mu* mu0 mu1
 
 // R12-08 Table 1: coefficients H_i of mu0, i = 0..3.
 constexpr double H[4] = {1.67752, 2.20462, 0.6366564, -0.241605};
-
-namespace {
-double viscosity0(const reduced &r) { return 100.0 * r.sqrttr / polynomial(H, r.inv); }
-}  // namespace
-
-double viscosity0(double t) { return viscosity0(reducedof(0.0, t)); }
 
 // R12-08 Table 2: coefficients H_ij of mu1, i = 0..5 (rows), j = 0..6
 // (columns); the entries the table leaves blank are zero.
@@ -142,25 +172,11 @@ constexpr double Hij[6][7] = {
     {0.0, 1.20573e-1, 0.0, 0.0, 0.0, 0.0, -5.93264e-4},
 };
 
-namespace {
-double viscosity1(const reduced &r) { return std::exp(r.rhor * polynomial2<Hij>(r.inv - 1.0, r.rhor - 1.0)); }
-double viscosity(const reduced &r) { return mustar * viscosity0(r) * viscosity1(r); }
-}  // namespace
-
-double viscosity1(double rho, double t) { return viscosity1(reducedof(rho, t)); }
-double viscosity(double rho, double t) { return viscosity(reducedof(rho, t)); }
-
 // ---------------------------------------------------------------------------
-// Thermal conductivity, R15-11
+// Thermal conductivity, R15-11: lambda = lambda* (lambda0 lambda1 + lambda2)
 
 // R15-11 Table 1: coefficients L_k of lambda0, k = 0..4.
 constexpr double L[5] = {2.443221e-3, 1.323095e-2, 6.770357e-3, -3.454586e-3, 4.096266e-4};
-
-namespace {
-double conductivity0(const reduced &r) { return r.sqrttr / polynomial(L, r.inv); }
-}  // namespace
-
-double conductivity0(double t) { return conductivity0(reducedof(0.0, t)); }
 
 // R15-11 Table 2: coefficients L_ij of lambda1, i = 0..4 (rows), j = 0..5
 // (columns).
@@ -173,10 +189,31 @@ constexpr double Lij[5][6] = {
 };
 
 namespace {
-double conductivity1(const reduced &r) { return std::exp(r.rhor * polynomial2<Lij>(r.inv - 1.0, r.rhor - 1.0)); }
+
+using factors = transportfactors;
+
+// The factors at r: mu0 = 100 sqrt(tr) / sum H_i/tr^i and lambda0 = sqrt(tr)
+// / sum L_k/tr^k, and the exponents xmu = rhor sum H_ij (1/tr - 1)^i (rhor -
+// 1)^j and xlambda the same of L_ij: each pair of sums computed together, a
+// lane each.
+factors factorsof(const reduced &r) {
+    const twolanes zero = twolanes{100.0 * r.sqrttr, r.sqrttr} / polynomials<H, L>(r.inv);
+    const twolanes x = twolanes{r.rhor, r.rhor} * polynomials<Hij, Lij>(r.inv - 1.0, r.rhor - 1.0);
+    return {zero[0], zero[1], x[0], x[1]};
+}
+
+double viscosity(const factors &f) { return mustar * f.mu0 * std::exp(f.xmu); }
+
 }  // namespace
 
-double conductivity1(double rho, double t) { return conductivity1(reducedof(rho, t)); }
+transportfactors transportfactorsof(double rho, double t) { return factorsof(reducedof(rho, t)); }
+
+double viscosity0(double t) { return factorsof(reducedof(0.0, t)).mu0; }
+double viscosity1(double rho, double t) { return std::exp(factorsof(reducedof(rho, t)).xmu); }
+double viscosity(double rho, double t) { return viscosity(factorsof(reducedof(rho, t))); }
+
+double conductivity0(double t) { return factorsof(reducedof(0.0, t)).lambda0; }
+double conductivity1(double rho, double t) { return std::exp(factorsof(reducedof(rho, t)).xlambda); }
 
 // R15-11 Table 6: coefficients A_ij of 1/zeta(T_R, rho) for industrial use,
 // i = 0..5 (rows), j = 0..4 (columns), column j used for reduced densities up
@@ -219,10 +256,10 @@ constexpr double ymin = 1.2e-7;
 
 namespace {
 
-// lambda2 at the reduced tr = 1/inv and rhor, with 1/zeta at the reference
-// temperature zetarefinv, the rest as for conductivity2 below.
-double enhancement(double tr, double inv, double rhor, double cp, double cv, double kappat, double mu,
-                   double zetarefinv) {
+// y = qD xi of the critical enhancement at the reduced inv = 1/tr and rhor,
+// with the state's isothermal compressibility kappat, 1/MPa, and 1/zeta at
+// the reference temperature zetarefinv; 0 where lambda2 is zero.
+double enhancementy(double inv, double rhor, double kappat, double zetarefinv) {
     // zeta = (d rhor / d pr)_T at t; Delta chi = rhor (zeta - zetaref TR/tr),
     // which is not positive (no enhancement) where zeta zetarefinv <= TR/tr:
     // most states, told without a division.
@@ -231,7 +268,13 @@ double enhancement(double tr, double inv, double rhor, double cp, double cv, dou
     const double dchi = rhor * (zeta - TR * inv / zetarefinv);
     if (!(dchi > 0)) return 0.0;
     const double y = qD * xi0 * std::pow(dchi / Gamma0, nu / gamma);
-    if (y < ymin) return 0.0;
+    return y < ymin ? 0.0 : y;
+}
+
+// lambda2 at y (from enhancementy), the reduced tr and rhor, the rest as for
+// conductivity2 below.
+double enhancement(double y, double tr, double rhor, double cp, double cv, double mu) {
+    if (y == 0.0) return 0.0;
     const double kappainv = cv / cp;
     // Z = 2/(pi y) (((1 - 1/kappa) arctan y + y/kappa) - (1 - exp(-1/(1/y
     // + y^2/(3 rhor^2))))), the exponent's fraction as 3 rhor^2 y / (3
@@ -242,27 +285,31 @@ double enhancement(double tr, double inv, double rhor, double cp, double cv, dou
     return (2.0 / std::numbers::pi * Lambda * mustar / rgas) * rhor * cp * tr * brackets / (y * mu);
 }
 
-// lambda0 lambda1 + lambda2 of the shared powers r.
-double conductivity(const reduced &r, double cp, double cv, double kappat, double mu) {
-    return conductivity0(r) * conductivity1(r) +
-           enhancement(r.tr, r.inv, r.rhor, cp, cv, kappat, mu, inversezetaref(r.rhor));
+double enhancement(const reduced &r, double cp, double cv, double kappat, double mu, double zetarefinv) {
+    return enhancement(enhancementy(r.inv, r.rhor, kappat, zetarefinv), r.tr, r.rhor, cp, cv, mu);
+}
+
+// The conductivity, W/(m K), at r with its factors f and y from
+// enhancementy, the rest as for conductivity2 below.
+double conductivity(const reduced &r, const factors &f, double y, double cp, double cv, double mu) {
+    return lambdastar * (f.lambda0 * std::exp(f.xlambda) + enhancement(y, r.tr, r.rhor, cp, cv, mu));
 }
 
 }  // namespace
 
 double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu) {
     const reduced r = reducedof(rho, t);
-    return enhancement(r.tr, r.inv, r.rhor, cp, cv, kappat, mu, inversezetaref(r.rhor));
+    return enhancement(r, cp, cv, kappat, mu, inversezetaref(r.rhor));
 }
 
 double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu,
                      double drhodpref) {
-    const reduced r = reducedof(rho, t);
-    return enhancement(r.tr, r.inv, r.rhor, cp, cv, kappat, mu, rhostar / pstar / drhodpref);
+    return enhancement(reducedof(rho, t), cp, cv, kappat, mu, rhostar / pstar / drhodpref);
 }
 
 double conductivity(double rho, double t, double cp, double cv, double kappat, double mu) {
-    return lambdastar * conductivity(reducedof(rho, t), cp, cv, kappat, mu);
+    const reduced r = reducedof(rho, t);
+    return conductivity(r, factorsof(r), enhancementy(r.inv, r.rhor, kappat, inversezetaref(r.rhor)), cp, cv, mu);
 }
 
 // ---------------------------------------------------------------------------
@@ -283,21 +330,31 @@ double surfacetension(double t) {
 // The transport fields of states
 
 void filltransport(state &s) {
-    s.mu = s.nu = s.k = s.alpha = s.pr = nan;
+    double mu = nan, kinematic = nan, k = nan, alpha = nan, pr = nan;
     const bool twophase = s.region == 4 && s.x > 0 && s.x < 1;
     if (!twophase && positive(s.rho) && viscositycovers(s.p, s.t)) {
         const reduced r = reducedof(s.rho, s.t);
-        s.mu = viscosity(r);
-        s.nu = s.mu / s.rho;
-        if (conductivitycovers(s.p, s.t) && positive(s.cp) && positive(s.cv) &&
-            positive(s.kappat)) {
-            s.k = lambdastar * conductivity(r, s.cp, s.cv, s.kappat, s.mu);
-            s.alpha = s.k / (s.rho * s.cp * jperkj);
-            s.pr = s.mu * s.cp * jperkj / s.k;
+        const bool conducts = conductivitycovers(s.p, s.t) && positive(s.cp) && positive(s.cv) &&
+                              positive(s.kappat);
+        // The enhancement's power first, the longest chain where it applies.
+        const double y = conducts ? enhancementy(r.inv, r.rhor, s.kappat, inversezetaref(r.rhor)) : 0.0;
+        const factors f = factorsof(r);
+        mu = viscosity(f);
+        kinematic = mu / s.rho;
+        if (conducts) {
+            k = conductivity(r, f, y, s.cp, s.cv, mu);
+            const twolanes q = twolanes{k, mu * s.cp * jperkj} / twolanes{s.rho * s.cp * jperkj, k};
+            alpha = q[0];
+            pr = q[1];
         }
     }
-    s.transport = std::isfinite(s.mu) && std::isfinite(s.nu) && std::isfinite(s.k) &&
-                  std::isfinite(s.alpha) && std::isfinite(s.pr);
+    s.mu = mu;
+    s.nu = kinematic;
+    s.k = k;
+    s.alpha = alpha;
+    s.pr = pr;
+    s.transport = std::isfinite(mu) && std::isfinite(kinematic) && std::isfinite(k) && std::isfinite(alpha) &&
+                  std::isfinite(pr);
 }
 
 void filltransport(saturation &s) {

@@ -51,6 +51,20 @@ bool conductivitycovers(double p, double t);
 bool surfacetensioncovers(double t);
 
 // ---------------------------------------------------------------------------
+// What the viscosity and the conductivity share
+
+// The factors of both releases (dimensionless): the dilute-gas factors mu0
+// and lambda0, and the exponents of the finite-density factors, mu1 =
+// exp(xmu) and lambda1 = exp(xlambda).
+struct transportfactors {
+    double mu0, lambda0, xmu, xlambda;
+};
+// The factors at density rho, kg/m3, and temperature t, K: mu0 and lambda0
+// are what viscosity0 and conductivity0 return, exp(xmu) and exp(xlambda)
+// what viscosity1 and conductivity1 return.
+transportfactors transportfactorsof(double rho, double t);
+
+// ---------------------------------------------------------------------------
 // Viscosity, R12-08
 
 // Dilute-gas factor mu0 of temperature t, K (dimensionless; mu* = 1e-6 Pa s).

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <steam/iapws95.h>
 #include "steam/iapws95/iapws95internal.h"
@@ -66,6 +68,39 @@ TEST(Iapws95Verification, DerivativesAreThoseOfTheFunction) {
         near((dp.phid - dm.phid) / (2 * h * d), i.phidd + r.phidd);
         near((tp.phit - tm.phit) / (2 * h * t), i.phitt + r.phitt);
         near((tp.phid - tm.phid) / (2 * h * t), r.phidt);
+    }
+}
+
+// The residual part's delta-derivatives along an isotherm, from its factors
+// in tau made once, and from the factors in delta a state shares with the
+// conductivity's reference, against the whole part taken term by term: at
+// the states of (p, T) from the dilute gas to the dense liquid at 1000 MPa,
+// and near the critical point, where the non-analytic terms count.
+TEST(Iapws95Evaluation, IsothermFactorsGiveTheResidualPart) {
+    std::vector<std::pair<double, double>> points;  // delta, tau
+    for (double t : {252.0, 300.0, 400.0, 550.0, 640.0, 647.2, 650.0, 700.0, 1000.0, 1273.0})
+        for (double p : {1e-3, 0.1, 1.0, 10.0, 22.0, 30.0, 100.0, 1000.0})
+            if (const auto s = iapws95::pt(p, t)) points.push_back({s->rho / iapws95::rhoc, iapws95::tc / t});
+    for (double d : {0.9, 0.97, 1.0, 1.02, 1.1})
+        for (double t : {0.995, 0.9995, 1.0005, 1.005}) points.push_back({d, t});
+    ASSERT_GT(points.size(), 90u);
+    for (const auto &[d, t] : points) {
+        SCOPED_TRACE(testing::Message() << "delta " << d << ", tau " << t);
+        const detail::helmholtz whole = detail::residual(d, t);
+        for (const detail::helmholtz &r : {detail::residualdelta(d, detail::factorsof(t)), detail::residualdelta(d, t)}) {
+            // In the scaled forms the properties take them in (p/(rho R T) =
+            // 1 + delta phid, ...), against the ideal gas's 1: the sums of the
+            // dense liquid carry terms of 1e3 and their rounding.
+            auto near = [](double ours, double exact) {
+                EXPECT_NEAR(ours, exact, 1e-12 * std::fmax(1.0, std::fabs(exact)));
+            };
+            near(r.phi, whole.phi);
+            near(d * r.phid, d * whole.phid);
+            near(d * d * r.phidd, d * d * whole.phidd);
+        }
+        const detail::helmholtz shared = detail::residual(detail::factorsofdelta(d), t);
+        EXPECT_EQ(shared.phi, whole.phi);
+        EXPECT_EQ(shared.phitt, whole.phitt);
     }
 }
 
@@ -300,7 +335,10 @@ TEST(Iapws95Pairs, RoundTrips) {
         double p, t;
     } states[] = {{0.001, 300}, {0.1, 300},  {0.1, 373},  {1, 500},   {10, 300}, {20, 640},
                   {22, 647},    {23, 647.5}, {25, 650},   {30, 700},  {100, 400}, {100, 1000},
-                  {500, 300},   {200, 260},  {1000, 1273}, {5, 1500}, {0.01, 2200}};
+                  {500, 300},   {200, 260},  {1000, 1273}, {5, 1500}, {0.01, 2200},
+                  // Far from the line on isobars whose saturation temperature
+                  // lies above 640 K, and above tc below pc.
+                  {21, 280},    {22.063, 650}, {18, 634}};
     for (const auto &c : states) {
         SCOPED_TRACE(testing::Message() << c.p << " MPa, " << c.t << " K");
         const auto s = iapws95::pt(c.p, c.t);
@@ -316,7 +354,7 @@ TEST(Iapws95Pairs, RoundTrips) {
             EXPECT_EQ(b->region, 0);
         }
     }
-    for (double t : {300.0, 450.0, 600.0, 646.0}) {
+    for (double t : {300.0, 450.0, 600.0, 630.0, 646.0}) {
         const auto sat = iapws95::satbytemperature(t);
         ASSERT_TRUE(sat);
         for (double x : {0.0, 0.3, 1.0}) {
@@ -338,6 +376,25 @@ TEST(Iapws95Pairs, RoundTrips) {
                     EXPECT_NEAR(b->x, x, 1e-7);
                     EXPECT_NEAR(b->t, t, 1e-7 * t);
                 }
+            }
+        }
+    }
+}
+
+// Across the dome of an isobar near the critical point, where IAPWS-95's
+// isotherms rise again between the saturated densities and a Newton step
+// can settle on such a state, (p, h) and (p, s) stay two-phase.
+TEST(Iapws95Pairs, TwoPhaseAcrossTheDome) {
+    for (double p : {1.0, 19.0, 21.5}) {
+        for (int k = 1; k < 20; ++k) {
+            const double x = 0.05 * k;
+            SCOPED_TRACE(testing::Message() << p << " MPa, x " << x);
+            const auto s = iapws95::px(p, x);
+            ASSERT_TRUE(s);
+            for (const auto &b : {iapws95::ph(p, s->h), iapws95::ps(p, s->s)}) {
+                ASSERT_TRUE(b) << b.error().message;
+                EXPECT_EQ(b->region, 4);
+                EXPECT_NEAR(b->x, x, 1e-9);
             }
         }
     }
