@@ -1,8 +1,8 @@
 // The Gibbs energies of regions 1, 2 and 5 over a value type V, as
 // series-inl.h: double for one state, a SIMD vector for a batch's lanes.
 // Each takes the powers of its variables (the ...powers functions), region
-// 2 and 5 with ln pi as well, which the caller takes with the C library's
-// log for each state, so that every lane has the bits of one state.
+// 2 and 5 with ln pi as well, which the caller takes with lnof (lnpi for
+// one state), so that every lane has the bits of one state.
 //
 // No include guard and no includes: included with series-inl.h, into
 // namespace steam::if97::detail and into each SIMD target's namespace, after
@@ -10,10 +10,30 @@
 
 template <class V>
 using gaspowers1 = powerpair<V, R1I, R1J>;
+// The variable in tau of region 1's or 2's residual part, b = tau - 1.222
+// or tau - 0.5, and 1/b, from t (beside tau rather than after it); the
+// powers of tau of region 2's ideal-gas part alike. An isotherm's sums
+// (state.cpp) take them too.
+template <class V>
+struct taupart {
+    V b, byb;
+};
+template <class V>
+taupart<V> region1tau(V t) {
+    return {tstar1 / t - 1.222, t / (tstar1 - 1.222 * t)};
+}
+template <class V>
+taupart<V> region2tau(V t) {
+    return {tstar2 / t - 0.5, t / (tstar2 - 0.5 * t)};
+}
+template <class V>
+powerset<V, R2J0> region2idealpowers(V t) {
+    return powersetof<R2J0>(tstar2 / t, t * (1 / tstar2));
+}
 template <class V>
 gaspowers1<V> region1powers(V p, V t) {
-    // 1/(tau - 1.222) from t, beside tau rather than after it.
-    return powersof<R1I, R1J>(7.1 - p / pstar1, tstar1 / t - 1.222, t / (tstar1 - 1.222 * t));
+    const taupart<V> b = region1tau(t);
+    return powersof<R1I, R1J>(7.1 - p / pstar1, b.b, b.byb);
 }
 // Equation 7: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J, from the series
 // in a = 7.1 - pi: d/dpi of a^I is -I a^(I - 1).
@@ -38,10 +58,8 @@ struct gaspowers2 {
 };
 template <class V>
 gaspowers2<V> region2powers(V p, V t, V lnpi) {
-    // 1/tau and 1/(tau - 0.5) from t, beside tau rather than after it.
-    const V pi = p / pstar2, tau = tstar2 / t;
-    return {powersof<R2I, R2J>(pi, tau - 0.5, t / (tstar2 - 0.5 * t)), powersetof<R2J0>(tau, t * (1 / tstar2)), tau,
-            lnpi};
+    const taupart<V> b = region2tau(t);
+    return {powersof<R2I, R2J>(p / pstar2, b.b, b.byb), region2idealpowers(t), tstar2 / t, lnpi};
 }
 // The ideal-gas part's sums, of the powers o of tau (pi^0 = 1).
 template <const auto &I0, const auto &J0, const auto &n0, class PB, class V>

@@ -151,7 +151,7 @@ state stateof(const sums &s);
 // sumsof's whole sums.
 struct isotherm12 {
     int region;
-    double t, b;  // b: the table's variable in tau
+    double t, b, byb;  // b: the table's variable in tau, byb = 1/b
     // Only the region's own sums, made where it is 1 or 2.
     std::optional<partialsums<distinctcount<R1I>()>> s1;
     std::optional<partialsums<distinctcount<R2I>()>> s2;
