@@ -55,7 +55,8 @@ double dielectric(double rho, double t) {
     }());
     double g = 1;
     for (std::size_t k = 0; k < std::size(Nh); ++k) g += Nh[k] * d[k] * e[k];
-    g += N12 * delta * std::pow(t / tg - 1, -1.2);
+    // (T/228 K - 1)^-1.2 as exp(-1.2 ln), two calls cheaper than one pow.
+    g += N12 * delta * std::exp(-1.2 * std::log(t / tg - 1));
     // Equations 3 and 4, with the density in mol/m3.
     const double rhom = rho / M;
     const double A = NA * mu * mu * rhom * g / (eps0 * kB * t);

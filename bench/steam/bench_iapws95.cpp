@@ -39,6 +39,10 @@ void ph_liquid(benchmark::State &s) { run(s, iapws95::ph, 10, 500); }
 void ph_vapour(benchmark::State &s) { run(s, iapws95::ph, 1, 3000); }
 void ph_wet(benchmark::State &s) { run(s, iapws95::ph, 1, 2000); }
 void ph_supercritical(benchmark::State &s) { run(s, iapws95::ph, 25, 2500); }
+void ps_liquid(benchmark::State &s) { run(s, iapws95::ps, 10, 1.5); }
+void ps_vapour(benchmark::State &s) { run(s, iapws95::ps, 1, 7); }
+void ps_wet(benchmark::State &s) { run(s, iapws95::ps, 1, 5); }
+void ps_supercritical(benchmark::State &s) { run(s, iapws95::ps, 25, 5); }
 // The floor.
 void helmholtz(benchmark::State &s) {
     run(s,
@@ -83,6 +87,10 @@ IAPWS95BENCH(ph_liquid);
 IAPWS95BENCH(ph_vapour);
 IAPWS95BENCH(ph_wet);
 IAPWS95BENCH(ph_supercritical);
+IAPWS95BENCH(ps_liquid);
+IAPWS95BENCH(ps_vapour);
+IAPWS95BENCH(ps_wet);
+IAPWS95BENCH(ps_supercritical);
 IAPWS95BENCH(helmholtz);
 IAPWS95BENCH(residual);
 IAPWS95BENCH(ideal);

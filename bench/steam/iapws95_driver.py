@@ -23,6 +23,10 @@ OPERATIONS = {
     "ph_vapour": lambda: IAPWS95(P=1, h=3000),
     "ph_wet": lambda: IAPWS95(P=1, h=2000),
     "ph_supercritical": lambda: IAPWS95(P=25, h=2500),
+    "ps_liquid": lambda: IAPWS95(P=10, s=1.5),
+    "ps_vapour": lambda: IAPWS95(P=1, s=7),
+    "ps_wet": lambda: IAPWS95(P=1, s=5),
+    "ps_supercritical": lambda: IAPWS95(P=25, s=5),
 }
 
 

@@ -12,7 +12,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "exponential.h"
 #include "iapws95internal.h"
 
 namespace steam::iapws95::detail {
@@ -126,18 +125,7 @@ static_assert(a4[0] == 3.5 && beta4[0] == 0.3);
 // rounding of the sums it would join.
 constexpr double negligible = 80.0;
 // exp(-x) is below the least normal double, 2.2e-308, from here.
-constexpr double underflow = -exponentialmin;
-// exp(-x) of each x, zero from underflow on; in three passes (the bound,
-// the exponentials, the zeros) that the compiler takes side by side in
-// vector registers.
-template <std::size_t n>
-std::array<double, n> exponentialsbelow(const std::array<double, n> &x) {
-    std::array<double, n> e;
-    for (std::size_t i = 0; i < n; ++i) e[i] = x[i] < underflow ? x[i] : underflow;
-    for (std::size_t i = 0; i < n; ++i) e[i] = exponential(-e[i]);
-    for (std::size_t i = 0; i < n; ++i) e[i] = x[i] < underflow ? e[i] : 0.0;
-    return e;
-}
+constexpr double underflow = 708.0;
 
 // The moments of a run of terms v = n delta^d tau^t: sums of v, d v,
 // d^2 v, t v, t (t - 1) v and d t v, from which the scaled derivatives of
@@ -209,9 +197,12 @@ taupowers powersoftau(double tau) {
 // without the slow path the library takes to get there (delta^6 passes it
 // in the dense liquid).
 std::array<double, std::size(runs) - 1> exponentials(const powers &dp) {
-    std::array<double, std::size(runs) - 1> X;
-    for (std::size_t r = 0; r < X.size(); ++r) X[r] = dp[c2[runs[r]]];
-    return exponentialsbelow(X);
+    std::array<double, std::size(runs) - 1> E;
+    for (std::size_t r = 0; r + 1 < std::size(runs); ++r) {
+        const double X = dp[c2[runs[r]]];
+        E[r] = X < underflow ? std::exp(-X) : 0.0;
+    }
+    return E;
 }
 
 // The bell of term 52 + i with its exponent's part in tau, beta (tau -
@@ -223,7 +214,7 @@ void bellof(std::array<double, std::size(n3)> &bells, std::size_t i, double delt
     if (exponent > negligible) return;
     const bool same = i > 0 && alpha3[i] == alpha3[i - 1] && beta3[i] == beta3[i - 1] &&
                       epsilon3[i] == epsilon3[i - 1] && gamma3[i] == gamma3[i - 1];
-    bells[i] = same ? bells[i - 1] : exponential(-exponent);
+    bells[i] = same ? bells[i - 1] : std::exp(-exponent);
 }
 
 // The first k moments of terms first + i, from the powers of delta and of
@@ -454,16 +445,13 @@ helmholtz idealtau(double tau) {
     double f = n0[1] + n0[2] * tau + n0[3] * std::log(tau);
     double t = n0[2] * tau + n0[3];
     double tt = -n0[3];
-    // The exponentials first, side by side.
-    std::array<double, 5> gt;
-    for (std::size_t i = 0; i < gt.size(); ++i) gt[i] = gamma0[4 + i] * tau;
-    const auto E = exponentialsbelow(gt);
     for (int i = 4; i <= 8; ++i) {
-        const double g = gt[i - 4], e = E[i - 4];
+        const double gt = gamma0[i] * tau;
+        const double e = std::exp(-gt);
         const double q = e / (1.0 - e);
         f += n0[i] * std::log1p(-e);
-        t += n0[i] * g * q;
-        tt -= n0[i] * g * g * q / (1.0 - e);
+        t += n0[i] * gt * q;
+        tt -= n0[i] * gt * gt * q / (1.0 - e);
     }
     return {f, 0.0, 0.0, t / tau, tt / (tau * tau), 0.0};
 }

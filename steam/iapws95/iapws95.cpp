@@ -123,12 +123,6 @@ double stabledensity(double p, double t) {
     return density(p, t, p > a.p ? phase::liquid : phase::vapour);
 }
 
-// The saturation line's states with their extra fields.
-saturation finished(saturation s) {
-    fillextras(s);
-    return s;
-}
-
 // The state at quality x of a saturation line whose states carry no extra
 // fields yet: those of the state returned alone (a mixture has none).
 state atquality(const saturation &sat, double x) {
@@ -510,48 +504,45 @@ result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 
 namespace {
 
-// The saturation line at t, K, or p, MPa, without its extra fields, or why
-// there is none.
-result<saturation> lineat(double t) {
-    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
-    const auto s = saturated(t);
-    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
-    return *s;
+// The saturation line at t, K, or p, MPa, with its extra fields where
+// asked (a quality's state computes its own), or why there is none; made
+// in place (a line is two states).
+result<saturation> made(std::optional<saturation> &s, bool extras) {
+    if (extras) fillextras(*s);
+    return result<saturation>(std::in_place, [&]() -> saturation { return *s; });
 }
 
-result<saturation> lineatpressure(double p) {
+result<saturation> lineat(double t, bool extras) {
+    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
+    auto s = saturated(t);
+    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
+    return made(s, extras);
+}
+
+result<saturation> lineatpressure(double p, bool extras) {
     if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
-    const auto s = saturatedp(p);
+    auto s = saturatedp(p);
     if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
-    return *s;
+    return made(s, extras);
 }
 
 }  // namespace
 
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = lineat(t);
+    const auto sat = lineat(t, false);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = lineatpressure(p);
+    const auto sat = lineatpressure(p, false);
     if (!sat) return sat.error();
     return atquality(*sat, x);
 }
 
-result<saturation> satbytemperature(double t) {
-    const auto s = lineat(t);
-    if (!s) return s;
-    return finished(*s);
-}
-
-result<saturation> satbypressure(double p) {
-    const auto s = lineatpressure(p);
-    if (!s) return s;
-    return finished(*s);
-}
+result<saturation> satbytemperature(double t) { return lineat(t, true); }
+result<saturation> satbypressure(double p) { return lineatpressure(p, true); }
 
 }  // namespace steam::iapws95

@@ -66,7 +66,8 @@ double viscosity2(double rho, double t, double drhodp, double drhodpref) {
     double Y;
     const double c = qC * xi, d = qD * xi;
     if (xi <= xi1) {
-        Y = 0.2 * c * std::pow(d, 5) * (1.0 - c + c * c - 765.0 / 504.0 * d * d);
+        const double d2 = d * d;
+        Y = 0.2 * c * (d2 * d2 * d) * (1.0 - c + c * c - 765.0 / 504.0 * d2);
     } else {
         const double psiD = std::acos(1.0 / std::sqrt(1.0 + d * d));
         const double w = std::sqrt(std::fabs((c - 1.0) / (c + 1.0))) * std::tan(psiD / 2.0);

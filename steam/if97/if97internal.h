@@ -336,6 +336,26 @@ double dbydp(const S &s, by what) {
         default: return -s.v * s.kappat;
     }
 }
+// A property along the isotherm c at p, MPa, its derivative in p, per MPa,
+// and the volume, m3/kg, from those of its sums in pi that they need alone:
+// sumsof's to rounding, a guide for Newton steps, whose state sumsof then
+// makes.
+struct guide {
+    double value, slope, v;
+};
+guide guideof(const isotherm12 &c, double p, by what);
+// Regions 1 and 2 along an isobar: each term's factor in pi made once, n
+// a^I and its derivative in a, so that each temperature takes only the
+// sums in tau that a property needs; guideof(c, t, what) is then the
+// property at t, K, and its slope along the isobar, per K (region 5 from
+// sumsof).
+struct isobar12 {
+    int region;
+    double p, pi;
+    std::array<double, std::size(R2n)> c, d;
+};
+isobar12 isobar12of(int region, double p);
+guide guideof(const isobar12 &c, double t, by what);
 std::string nameof(by what);
 std::string unitof(by what);
 

@@ -65,32 +65,31 @@ bool meets(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fmax(st
 
 // The state of region 1, 2 or 5 on the isotherm c whose property w is
 // value, its pressure within lo < p < hi, MPa: Newton steps from pressure
-// start on the sums alone (on p, but on ln p for the gas's entropy, near
-// linear in it, and for its volume, where ln v is), the state made from the
-// last of them. Empty where the start or a step would leave lo..hi or the
-// state misses value.
+// start on the property's guide (on p, but on ln p for the gas's entropy,
+// near linear in it, and for its volume, where ln v is), the state made at
+// the last of them. Empty where the start or a step would leave lo..hi or
+// the state misses value.
 std::optional<state> onisotherm(const isotherm12 &c, double value, by w, double lo, double hi, double start) {
     if (!(start > lo && start < hi)) return std::nullopt;
     const bool gas = c.region != 1 && (w == by::entropy || w == by::volume), logv = gas && w == by::volume;
     double p = start, last = std::numeric_limits<double>::infinity();
-    sums q = sumsof(c, p);
     for (int k = 0; k < 50; ++k) {
-        const double r = logv ? std::log(q.v / value) : valueof(q, w) - value;
+        const guide q = guideof(c, p, w);
+        const double r = logv ? std::log(q.value / value) : q.value - value;
         if (r == 0) break;
-        const double d = logv ? -p * q.kappat : gas ? p * dbydp(q, w) : dbydp(q, w);
+        const double d = logv ? p * q.slope / q.value : gas ? p * q.slope : q.slope;
         const double dy = -r / d, step = gas ? std::fabs(dy) : std::fabs(dy) / p;  // relative
         if (step <= 4 * eps) break;
         const double next = gas ? p * std::exp(dy) : p + dy;
         if (!(next > lo && next < hi)) return std::nullopt;
         p = next;
-        q = sumsof(c, p);
         // Steps that stop shrinking are rounding; steps shrinking
         // quadratically put the next one within the last bits (as density3).
         if ((step < 1e-12 && step > last / 2) || (k > 0 && step < 1e-8 && step * step * step <= eps * last * last))
             break;
         last = step;
     }
-    const state s = stateof(q);
+    const state s = stateof(sumsof(c, p));
     if (!meets(valueof(s, w), value)) return std::nullopt;
     return s;
 }
@@ -113,11 +112,12 @@ std::optional<state> tvdirect(double t, double v) {
     double start = ideal;
     for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
     // The isotherm of the gas, made once where it is needed.
-    std::optional<isotherm12> c;
+    isotherm12 c;
+    c.region = 0;
     const auto gas = [&](int region, double top) -> std::optional<state> {
-        if (!c) c = isotherm12of(region, t);
+        if (c.region != region) c = isotherm12of(region, t);
         if (!(start > plowdirect && start < top)) return std::nullopt;
-        return onisotherm(*c, v, by::volume, plowdirect, top * (1 - apart), start);
+        return onisotherm(c, v, by::volume, plowdirect, top * (1 - apart), start);
     };
     if (t > t25) return gas(5, pmax5);
     if (t <= t13) {
@@ -131,8 +131,8 @@ std::optional<state> tvdirect(double t, double v) {
         const sums l = sumsof(c1, ps);
         if (v < l.v * (1 - apart))
             return onisotherm(c1, v, by::volume, ps * (1 + apart), pmax * (1 - apart), ps + (v - l.v) / dbydp(l, by::volume));
-        if (!c) c = isotherm12of(2, t);
-        const sums g = sumsof(*c, ps);
+        if (c.region != 2) c = isotherm12of(2, t);
+        const sums g = sumsof(c, ps);
         if (v > g.v * (1 + apart)) return gas(2, ps);
         if (v > l.v * (1 + apart) && v < g.v * (1 - apart)) {
             saturation sat = saturated(ps, t, false);
@@ -163,17 +163,16 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
     const auto above = [](double a, double b) { return a > b + apart * std::fmax(std::fabs(b), 1.0); };
     const double ps = psat(t);
     const isotherm12 c1 = isotherm12of(1, t);
-    const sums l = sumsof(c1, ps);
-    const double vl = valueof(l, w);
-    std::optional<isotherm12> c2;
-    std::optional<sums> g;
+    const guide l = guideof(c1, ps, w);
+    const double vl = l.value;
+    isotherm12 c2;  // made where the gas is
+    guide g{};
     bool gasroot = false, wetroot = false;
     if (above(target, vl)) {
         c2 = isotherm12of(2, t);
-        g = sumsof(*c2, ps);
-        const double vg = valueof(*g, w);
-        if (above(vg, target)) wetroot = true;
-        else if (above(target, vg) && dbydp(*g, w) < 0) gasroot = true;
+        g = guideof(c2, ps, w);
+        if (above(g.value, target)) wetroot = true;
+        else if (above(target, g.value) && g.slope < 0) gasroot = true;
         else return std::nullopt;
     } else if (!above(vl, target)) {
         return std::nullopt;
@@ -182,8 +181,8 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
     // values lie below the gas's.
     bool liquidroot = false;
     if (!gasroot) {
-        const sums top = sumsof(c1, pmax);
-        const double da = dbydp(l, w), db = dbydp(top, w), vt = valueof(top, w);
+        const guide top = guideof(c1, pmax, w);
+        const double da = l.slope, db = top.slope, vt = top.value;
         const double scale = 1e-9 * (w == by::volume ? 1e-3 * l.v : 1000 * l.v / (w == by::entropy ? t : 1));
         if (!(std::fabs(da) > scale && std::fabs(db) > scale) || (da < 0) != (db < 0)) return std::nullopt;
         const double lo = std::fmin(vl, vt), hi = std::fmax(vl, vt);
@@ -197,21 +196,21 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
     // liquid's.
     std::optional<state> s;
     if (gasroot && branch == 1) {
-        double start = w == by::entropy ? ps * std::exp((target - valueof(*g, w)) / (ps * dbydp(*g, w)))
-                                        : ps + (target - valueof(*g, w)) / dbydp(*g, w);
+        double start = w == by::entropy ? ps * std::exp((target - g.value) / (ps * g.slope))
+                                        : ps + (target - g.value) / g.slope;
         if (!(start > plowdirect)) start = 1e-2 * ps;
         if (w == by::volume) {
             const double ideal = R * t / (1000 * target);
             start = ideal;
             for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
         }
-        s = onisotherm(*c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
+        s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
-        const saturation sat = saturated(ps, t, stateof(l), stateof(*g));
+        const saturation sat = saturated(ps, t, stateof(sumsof(c1, ps)), stateof(sumsof(c2, ps)));
         const double sl = valueof(sat.liquid, w), sg = valueof(sat.vapour, w);
         s = mixture(sat, (target - sl) / (sg - sl));
     } else {
-        s = onisotherm(c1, target, w, ps * (1 + apart), pmax * (1 - apart), ps + (target - vl) / dbydp(l, w));
+        s = onisotherm(c1, target, w, ps * (1 + apart), pmax * (1 - apart), ps + (target - vl) / l.slope);
     }
     if (!s) return std::nullopt;
     s->branch = n > 1 ? branch : 0;
@@ -228,7 +227,8 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
 std::optional<result<state>> isotherm3direct(double t, double target, by w, int branch) {
     if (!(t > tc + 1 && t <= b23t(pmax) && std::isfinite(target))) return std::nullopt;
     const double pb = b23p(t);
-    const state a = region3side(pb, t, false, 0), b = region3side(pmax, t, true, 0);
+    const isotherm3 c = isotherm3of(t);
+    const state a = region3side(c, pb, false, 0), b = region3side(c, pmax, true, 0);
     const double va = valueof(a, w), vb = valueof(b, w), da = dbydp(a, w), db = dbydp(b, w);
     const auto above = [](double x, double y) { return x > y + apart * std::fmax(std::fabs(y), 1.0); };
     if (!(da < 0 && db < 0 && above(va, target) && above(target, vb))) return std::nullopt;
@@ -236,7 +236,7 @@ std::optional<result<state>> isotherm3direct(double t, double target, by w, int 
     state x{};
     for (int k = 0;; ++k) {
         if (k == 30) return std::nullopt;
-        const energy f = helmholtz3(rho, t);
+        const energy f = helmholtz3(c, rho);
         x = fromhelmholtz(f, rho, t);
         const double r = valueof(x, w) - target;
         if (r == 0) break;

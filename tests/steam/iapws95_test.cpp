@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <steam/iapws95.h>
-#include "steam/iapws95/exponential.h"
 #include "steam/iapws95/iapws95internal.h"
 
 namespace {
@@ -102,31 +101,6 @@ TEST(Iapws95Evaluation, IsothermFactorsGiveTheResidualPart) {
         const detail::helmholtz shared = detail::residual(detail::factorsofdelta(d), t);
         EXPECT_EQ(shared.phi, whole.phi);
         EXPECT_EQ(shared.phitt, whole.phitt);
-    }
-}
-
-// The inline exponential of the Helmholtz energy's sums against the C
-// library's, within one unit in the last place, over its whole range, at
-// the reduction's boundaries (odd multiples of ln 2 / 2) and at its ends.
-TEST(Iapws95Evaluation, ExponentialWithinAUnitInTheLastPlace) {
-    std::vector<double> xs = {detail::exponentialmin, detail::exponentialmax, 0.0, -0.0, 1e-300, -1e-17, 1.0, -1.0};
-    for (int k = -2043; k <= 2045; k += 2) {
-        const double edge = k * 0.34657359027997264;
-        if (edge < detail::exponentialmin || edge > detail::exponentialmax) continue;
-        for (double x : {std::nextafter(edge, -1e300), edge, std::nextafter(edge, 1e300)}) xs.push_back(x);
-    }
-    for (int i = 0; i <= 200000; ++i) {
-        xs.push_back(detail::exponentialmin + i * ((detail::exponentialmax - detail::exponentialmin) / 200000));
-        xs.push_back(-80.0 + i * (80.0 / 200000));
-    }
-    int off = 0;
-    for (double x : xs) {
-        const double ours = detail::exponential(x), theirs = std::exp(x);
-        const double ulp = std::nextafter(theirs, INFINITY) - theirs;
-        if (!(std::fabs(ours - theirs) <= ulp)) {
-            ADD_FAILURE() << "exp(" << x << "): " << ours << " against " << theirs;
-            if (++off > 10) break;
-        }
     }
 }
 
