@@ -673,3 +673,26 @@ TEST(If97Parts, OnlyThePartsAskedFor) {
     ASSERT_TRUE(byp);
     EXPECT_EQ(byp->sigma, if97::satbypressure(1)->sigma);
 }
+
+// ln pi of regions 2 and 5 (the library's own, the same on every SIMD
+// target): within one unit in the last place of the C library's over the
+// formulation's pressures, at the edges of its mantissa's range and where it
+// hands over to the C library (zero, negative, subnormal, infinite, NaN).
+TEST(If97Sums, LnPiFollowsTheLogarithm) {
+    const auto within1ulp = [](double x) {
+        const double ours = detail::lnpi(x), libm = std::log(x);
+        return std::fabs(ours - libm) <= std::fabs(std::nextafter(libm, 0.0) - libm) * 1.0000001;
+    };
+    for (double e = -100; e <= 2; e += 0.0137) EXPECT_TRUE(within1ulp(std::pow(10.0, e))) << e;
+    const double cut = std::sqrt(0.5);
+    for (const double x : {1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0), cut, std::nextafter(cut, 0.0),
+                           std::nextafter(cut, 1.0), 2 * cut, 2.0, 0.5, 1e-100, 100.0,
+                           std::numeric_limits<double>::min(), std::numeric_limits<double>::max()})
+        EXPECT_TRUE(within1ulp(x)) << x;
+    EXPECT_EQ(detail::lnpi(1.0), 0.0);
+    EXPECT_EQ(detail::lnpi(0.0), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(detail::lnpi(-1.0)));
+    EXPECT_TRUE(std::isnan(detail::lnpi(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(detail::lnpi(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(detail::lnpi(1e-310), std::log(1e-310));
+}
