@@ -284,25 +284,30 @@ detail::tv start3(double p, double value, by what) {
 
 // The state of region 1 or 2 at p, MPa, with the property value, its
 // temperature within lo < t < hi, K: Newton steps on the temperature from
-// start on the sums alone, the state made from the last of them. Empty
-// where a step would leave lo..hi or the state misses value.
+// start on the property's guide along the isobar, the state made at the
+// last of them from the whole sums. Empty where a step would leave lo..hi
+// or the state misses value.
 std::optional<state> onsums(int region, double p, double value, by what, double lo, double hi, double start) {
     constexpr double eps = std::numeric_limits<double>::epsilon();
+    const isobar12 c = isobar12of(region, p);
     double t = start, last = hi - lo;
-    sums q = sumsof(region, p, t);
     for (int k = 0; k < 50; ++k) {
-        const double f = valueof(q, what) - value;
+        const guide q = guideof(c, t, what);
+        const double f = q.value - value;
         if (f == 0) break;
-        const double next = t - f / slopeof(q, what), step = std::fabs(next - t);
+        const double next = t - f / q.slope, step = std::fabs(next - t);
         if (step <= 4 * eps * t) break;
         if (!(next > lo && next < hi)) return std::nullopt;
         t = next;
-        q = sumsof(region, p, t);
-        if (step < 1e-12 * t && step > last / 2) break;
+        // Steps that stop shrinking are rounding; steps shrinking
+        // quadratically put the next one within the last bits.
+        if ((step < 1e-12 * t && step > last / 2) ||
+            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last))
+            break;
         last = step;
     }
     if (!(t > lo && t < hi)) return std::nullopt;
-    const state s = stateof(q);
+    const state s = stateof(sumsof(region, p, t));
     if (!reaches(s, value, what)) return std::nullopt;
     return s;
 }

@@ -344,6 +344,18 @@ struct guide {
     double value, slope, v;
 };
 guide guideof(const isotherm12 &c, double p, by what);
+// Regions 1 and 2 along an isobar: each term's factor in pi made once, n
+// a^I and its derivative in a, so that each temperature takes only the
+// sums in tau that a property needs; guideof(c, t, what) is then the
+// property at t, K, and its slope along the isobar, per K (region 5 from
+// sumsof).
+struct isobar12 {
+    int region;
+    double p, pi;
+    std::array<double, std::size(R2n)> c, d;
+};
+isobar12 isobar12of(int region, double p);
+guide guideof(const isobar12 &c, double t, by what);
 std::string nameof(by what);
 std::string unitof(by what);
 

@@ -112,11 +112,12 @@ std::optional<state> tvdirect(double t, double v) {
     double start = ideal;
     for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
     // The isotherm of the gas, made once where it is needed.
-    std::optional<isotherm12> c;
+    isotherm12 c;
+    c.region = 0;
     const auto gas = [&](int region, double top) -> std::optional<state> {
-        if (!c) c = isotherm12of(region, t);
+        if (c.region != region) c = isotherm12of(region, t);
         if (!(start > plowdirect && start < top)) return std::nullopt;
-        return onisotherm(*c, v, by::volume, plowdirect, top * (1 - apart), start);
+        return onisotherm(c, v, by::volume, plowdirect, top * (1 - apart), start);
     };
     if (t > t25) return gas(5, pmax5);
     if (t <= t13) {
@@ -130,8 +131,8 @@ std::optional<state> tvdirect(double t, double v) {
         const sums l = sumsof(c1, ps);
         if (v < l.v * (1 - apart))
             return onisotherm(c1, v, by::volume, ps * (1 + apart), pmax * (1 - apart), ps + (v - l.v) / dbydp(l, by::volume));
-        if (!c) c = isotherm12of(2, t);
-        const sums g = sumsof(*c, ps);
+        if (c.region != 2) c = isotherm12of(2, t);
+        const sums g = sumsof(c, ps);
         if (v > g.v * (1 + apart)) return gas(2, ps);
         if (v > l.v * (1 + apart) && v < g.v * (1 - apart)) {
             saturation sat = saturated(ps, t, false);
@@ -164,12 +165,12 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
     const isotherm12 c1 = isotherm12of(1, t);
     const guide l = guideof(c1, ps, w);
     const double vl = l.value;
-    std::optional<isotherm12> c2;
+    isotherm12 c2;  // made where the gas is
     guide g{};
     bool gasroot = false, wetroot = false;
     if (above(target, vl)) {
         c2 = isotherm12of(2, t);
-        g = guideof(*c2, ps, w);
+        g = guideof(c2, ps, w);
         if (above(g.value, target)) wetroot = true;
         else if (above(target, g.value) && g.slope < 0) gasroot = true;
         else return std::nullopt;
@@ -203,9 +204,9 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
             start = ideal;
             for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
         }
-        s = onisotherm(*c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
+        s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
-        const saturation sat = saturated(ps, t, stateof(sumsof(c1, ps)), stateof(sumsof(*c2, ps)));
+        const saturation sat = saturated(ps, t, stateof(sumsof(c1, ps)), stateof(sumsof(c2, ps)));
         const double sl = valueof(sat.liquid, w), sg = valueof(sat.vapour, w);
         s = mixture(sat, (target - sl) / (sg - sl));
     } else {

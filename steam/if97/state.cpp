@@ -119,6 +119,102 @@ pisums pisumsof(const partialsums<K> &S, double a) {
     }
 }
 
+namespace {
+
+// The sums in tau along an isobar that the properties and their
+// derivatives in tau need, from each term's factor c = n a^I and its
+// derivative in a, d = n I a^(I - 1) (J the table's exponents of b): sum c
+// b^J, the same times J and J (J - 1), sum d b^J and the same times J, those
+// of the mask M alone (bits 1, 2, 4, 8, 16 in that order), each in two
+// interleaved chains.
+struct tausums {
+    double g0 = 0, g1 = 0, g2 = 0, d0 = 0, d1 = 0;
+};
+template <unsigned M, const auto &J, std::size_t N>
+tausums tausumsof(const std::array<double, N> &c, const std::array<double, N> &d, double b) {
+    const auto B = powersetof<J>(b);
+    double g0[2]{}, g1[2]{}, g2[2]{}, d0[2]{}, d1[2]{};
+    const auto term = [&]<std::size_t k>() {
+        constexpr double j = J[k], jj = double(J[k]) * (J[k] - 1);
+        const double x = c[k] * B.template at<J[k]>(), y = d[k] * B.template at<J[k]>();
+        if constexpr ((M & 1) != 0) g0[k % 2] += x;
+        if constexpr ((M & 2) != 0) g1[k % 2] += j * x;
+        if constexpr ((M & 4) != 0) g2[k % 2] += jj * x;
+        if constexpr ((M & 8) != 0) d0[k % 2] += y;
+        if constexpr ((M & 16) != 0) d1[k % 2] += j * y;
+    };
+    [&]<std::size_t... k>(std::index_sequence<k...>) {
+        (term.template operator()<k>(), ...);
+    }(std::make_index_sequence<std::size(J)>());
+    return {g0[0] + g0[1], g1[0] + g1[1], g2[0] + g2[1], d0[0] + d0[1], d1[0] + d1[1]};
+}
+// The sums that a property and its slope along the isobar need.
+template <const auto &J, std::size_t N>
+tausums tausumsfor(by what, const std::array<double, N> &c, const std::array<double, N> &d, double b) {
+    switch (what) {
+        case by::enthalpy: return tausumsof<2 | 4, J>(c, d, b);
+        case by::entropy: return tausumsof<1 | 2 | 4, J>(c, d, b);
+        case by::energy: return tausumsof<2 | 4 | 8 | 16, J>(c, d, b);
+        default: return tausumsof<8 | 16, J>(c, d, b);
+    }
+}
+
+// Each term's factor n a^I and its derivative in a.
+template <const auto &I, const auto &n, std::size_t N>
+void factorsof(std::array<double, N> &c, std::array<double, N> &d, double a) {
+    const auto A = powersetof<I>(a);
+    const double bya = 1 / a;
+    [&]<std::size_t... k>(std::index_sequence<k...>) {
+        ((c[k] = n[k] * A.template at<I[k]>(), d[k] = double(I[k]) * c[k] * bya), ...);
+    }(std::make_index_sequence<std::size(n)>());
+}
+
+}  // namespace
+
+[[gnu::flatten]] isobar12 isobar12of(int region, double p) {
+    isobar12 c;
+    c.region = region;
+    c.p = p;
+    if (region == 1) {
+        c.pi = p / pstar1;
+        factorsof<R1I, R1n>(c.c, c.d, 7.1 - c.pi);
+    } else if (region == 2) {
+        c.pi = p / pstar2;
+        factorsof<R2I, R2n>(c.c, c.d, c.pi);
+    }
+    return c;
+}
+
+[[gnu::flatten]] guide guideof(const isobar12 &c, double t, by what) {
+    // The Gibbs energy's derivatives in (pi, tau): g, gp, gt, gtt, gpt.
+    double tau, g = 0, gp = 0, gt = 0, gtt = 0, gpt = 0;
+    if (c.region == 1) {
+        tau = tstar1 / t;
+        const double b = tau - 1.222;
+        const tausums q = tausumsfor<R1J>(what, c.c, c.d, b);
+        g = q.g0, gt = q.g1 / b, gtt = q.g2 / (b * b), gp = -q.d0, gpt = -q.d1 / b;
+    } else if (c.region == 2) {
+        tau = tstar2 / t;
+        const double b = tau - 0.5;
+        const tausums q = tausumsfor<R2J>(what, c.c, c.d, b);
+        const energy o = idealsums<R2I0, R2J0, R2n0>(powersetof<R2J0>(tau), tau);
+        g = std::log(c.pi) + o.f + q.g0, gt = o.fb + q.g1 / b, gtt = o.fbb + q.g2 / (b * b), gp = 1 / c.pi + q.d0,
+        gpt = q.d1 / b;
+    } else {
+        const sums s = sumsof(c.region, c.p, t);
+        return {valueof(s, what), slopeof(s, what), s.v};
+    }
+    const double rt = R * t, pi = c.pi, cp = -R * tau * tau * gtt;
+    // 1000 p v = R T pi gp; its derivative in T at constant p.
+    const double pv = rt * pi * gp, dpv = R * pi * (gp - tau * gpt), v = pv / (1000 * c.p);
+    switch (what) {
+        case by::enthalpy: return {rt * tau * gt, cp, v};
+        case by::entropy: return {R * (tau * gt - g), cp / t, v};
+        case by::energy: return {rt * tau * gt - pv, cp - dpv, v};
+        default: return {v, dpv / (1000 * c.p), v};
+    }
+}
+
 state stateof(const sums &s) { return fromgibbs(s.g, s.p, s.t, pstarof(s.region), tstarof(s.region), s.region); }
 
 }  // namespace steam::if97::detail
