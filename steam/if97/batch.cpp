@@ -97,7 +97,7 @@ void ptlanes(const double *p, const double *t, std::size_t begin, std::size_t en
         int region;
         std::size_t count;
         std::array<std::size_t, piece> index;
-        std::array<double, piece> p, t, lnpi;
+        std::array<double, piece> p, t;
     };
     static thread_local group groups[3];
     static thread_local detail::gibbsfields<std::array<double, piece>> scratch;
@@ -125,7 +125,7 @@ void ptlanes(const double *p, const double *t, std::size_t begin, std::size_t en
             if (m && !*m) *m = whole ? columns[j].values + begin : memberof(scratch, columns[j].name)->data();
         }
         if (parts) detail::eachfield(out, scratch, [](field, double *&o, std::array<double, piece> &a) { o = a.data(); });
-        detail::fieldsmany(g.region, g.p.data(), g.t.data(), g.count, out, g.lnpi.data());
+        detail::fieldsmany(g.region, g.p.data(), g.t.data(), g.count, out);
         if (parts) {
             for (std::size_t k = 0; k < g.count; ++k) {
                 detail::gibbsfields<double> d;

@@ -1,8 +1,8 @@
 // The Gibbs energies of regions 1, 2 and 5 over a value type V, as
 // series-inl.h: double for one state, a SIMD vector for a batch's lanes.
 // Each takes the powers of its variables (the ...powers functions), region
-// 2 and 5 with ln pi as well, which the caller takes with the C library's
-// log for each state, so that every lane has the bits of one state.
+// 2 and 5 with ln pi as well, which the caller takes with lnof (lnpi for
+// one state), so that every lane has the bits of one state.
 //
 // No include guard and no includes: included with series-inl.h, into
 // namespace steam::if97::detail and into each SIMD target's namespace, after
@@ -10,9 +10,30 @@
 
 template <class V>
 using gaspowers1 = powerpair<V, R1I, R1J>;
+// The variable in tau of region 1's or 2's residual part, b = tau - 1.222
+// or tau - 0.5, and 1/b, from t (beside tau rather than after it); the
+// powers of tau of region 2's ideal-gas part alike. An isotherm's sums
+// (state.cpp) take them too.
+template <class V>
+struct taupart {
+    V b, byb;
+};
+template <class V>
+taupart<V> region1tau(V t) {
+    return {tstar1 / t - 1.222, t / (tstar1 - 1.222 * t)};
+}
+template <class V>
+taupart<V> region2tau(V t) {
+    return {tstar2 / t - 0.5, t / (tstar2 - 0.5 * t)};
+}
+template <class V>
+powerset<V, R2J0> region2idealpowers(V t) {
+    return powersetof<R2J0>(tstar2 / t, t * (1 / tstar2));
+}
 template <class V>
 gaspowers1<V> region1powers(V p, V t) {
-    return powersof<R1I, R1J>(7.1 - p / pstar1, tstar1 / t - 1.222);
+    const taupart<V> b = region1tau(t);
+    return powersof<R1I, R1J>(7.1 - p / pstar1, b.b, b.byb);
 }
 // Equation 7: gamma = sum n (7.1 - pi)^I (tau - 1.222)^J, from the series
 // in a = 7.1 - pi: d/dpi of a^I is -I a^(I - 1).
@@ -37,18 +58,18 @@ struct gaspowers2 {
 };
 template <class V>
 gaspowers2<V> region2powers(V p, V t, V lnpi) {
-    const V pi = p / pstar2, tau = tstar2 / t;
-    return {powersof<R2I, R2J>(pi, tau - 0.5), powersetof<R2J0>(tau), tau, lnpi};
+    const taupart<V> b = region2tau(t);
+    return {powersof<R2I, R2J>(p / pstar2, b.b, b.byb), region2idealpowers(t), tstar2 / t, lnpi};
 }
 // The ideal-gas part's sums, of the powers o of tau (pi^0 = 1).
 template <const auto &I0, const auto &J0, const auto &n0, class PB, class V>
 energies<V> idealsums(const PB &o, V tau) {
-    return series<I0, J0, n0>(powersetof<I0>(V(1.0)), o, V(1.0), tau);
+    return asumsby<I0>(bsums<I0, J0, n0>(o), powersetof<I0>(V(1.0)), V(1.0), inverseof(o, tau));
 }
 // Equations 16 and 17: ln pi + sum n0 tau^J0 + sum n pi^I (tau - 0.5)^J.
 template <class V>
 energies<V> region2gibbs(const gaspowers2<V> &P) {
-    return withideal(series<R2I, R2J, R2n>(P.r), idealsums<R2I0, R2J0, R2n0>(P.o, P.tau), P.r.a, P.lnpi);
+    return withideal(series<R2I, R2J, R2n>(P.r), idealsums<R2I0, R2J0, R2n0>(P.o, P.tau), P.r.bya, P.lnpi);
 }
 
 // Region 5's powers of pi and of tau, the latter for both parts.
@@ -60,21 +81,25 @@ struct gaspowers5 {
 };
 template <class V>
 gaspowers5<V> region5powers(V p, V t, V lnpi) {
+    // 1/tau from t, beside tau rather than after it.
     const V pi = p / pstar5, tau = tstar5 / t;
-    return {powersetof<R5I>(pi), powersetof<R5J, R5J0>(tau), pi, tau, lnpi};
+    return {powersetof<R5I>(pi), powersetof<R5J, R5J0>(tau, t * (1 / tstar5)), pi, tau, lnpi};
 }
 // Equations 33 and 34: ln pi + sum n0 tau^J0 + sum n pi^I tau^J.
 template <class V>
 energies<V> region5gibbs(const gaspowers5<V> &P) {
-    return withideal(series<R5I, R5J, R5n>(P.A, P.B, P.pi, P.tau), idealsums<R5I0, R5J0, R5n0>(P.B, P.tau),
-                     P.pi, P.lnpi);
+    const V bypi = inverseof(P.A, P.pi);
+    return withideal(asumsby<R5I>(bsums<R5I, R5J, R5n>(P.B), P.A, bypi, inverseof(P.B, P.tau)),
+                     idealsums<R5I0, R5J0, R5n0>(P.B, P.tau), bypi, P.lnpi);
 }
 
 // The thermodynamic fields of a state at (p, t) from its Gibbs energy g in
 // (pi, tau), pi = p/pstar, tau = tstar/t (R7-97(2012), Tables 3, 12 and
 // 39). The quotients of g's derivatives are taken through four
-// reciprocals, each shared by the fields with that denominator, and the
-// speed of sound as the root of kappas p v.
+// reciprocals, each shared by the fields with that denominator and made two
+// at a time from one division (1/(x y) times y is 1/x; within the
+// formulation's range no such product leaves the range of a double), and
+// the speed of sound as the root of kappas p v.
 template <class V>
 struct gibbsfields {
     V v, rho, u, h, s, cp, cv, w, g, f, z, alphav, kappat, kappas, mujt, deltat, dpdt;
@@ -84,8 +109,9 @@ template <class V>
     const double ps = 1 / pstar;
     const V pi = p / pstar, tau = tstar / t, rt = R * t;
     const V ttg = tau * tau * g.fbb, mix = g.fa - tau * g.fab;
-    const V byfat = V(1.0) / (g.fa * t), byfaat = V(1.0) / (g.faa * t), byttg = V(1.0) / ttg;
-    const V byd = V(1.0) / (pi * (mix * mix - g.faa * ttg));
+    const V fat = g.fa * t, faat = g.faa * t, d = pi * (mix * mix - g.faa * ttg);
+    const V r1 = V(1.0) / (fat * ttg), r2 = V(1.0) / (faat * d);
+    const V byfat = ttg * r1, byttg = fat * r1, byfaat = d * r2, byd = faat * r2;
     gibbsfields<V> s;
     s.z = pi * g.fa;
     // R T / p in kJ/(kg MPa) is 1e-3 m3/kg.

@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -68,9 +70,29 @@ struct energy {
     double f, fa, faa, fb, fbb, fab;
 };
 using std::sqrt;
+// x = 2^k m with m within [sqrt(1/2), sqrt(2)), for a positive normal x: k,
+// a whole number, and m, from x's bits (each value type of the sums has
+// its own; lnof of series-inl.h takes them).
+inline constexpr std::int64_t lowestmantissa = 0x3fe6a09e667f3bcd;  // the bits of sqrt(1/2)
+inline double exponentsplit(double x, double &m) {
+    std::int64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    const std::int64_t k = (b - lowestmantissa) >> 52;
+    b -= k * (std::int64_t{1} << 52);
+    std::memcpy(&m, &b, sizeof m);
+    return static_cast<double>(k);
+}
 
 #include "steam/if97/series-inl.h"
 #include "steam/if97/gibbs-inl.h"
+
+// ln pi of regions 2 and 5 for one state: lnof, the batches' logarithm,
+// where it holds (positive normal x), and the C library's log elsewhere
+// (zero, negative, subnormal, infinite or NaN x: -inf, NaN and the rest).
+inline double lnpi(double x) {
+    return x >= std::numeric_limits<double>::min() && x <= std::numeric_limits<double>::max() ? lnof(x)
+                                                                                              : std::log(x);
+}
 
 // sum n a^I b^J of a backward equation's table, for exponents within
 // ILO..IHI and JLO..JHI, in table order.
@@ -97,12 +119,11 @@ powers1 powers1of(double p, double t);
 powers2 powers2of(double p, double t);
 powers5 powers5of(double p, double t);
 energy gibbs1(const powers1 &P);
-// The fields of n states (p[i], t[i]) of region 1, 2 or 5, each into its
-// array of out (those not null), the bits of fieldsofgibbs of gibbs1, gibbs2
-// and gibbs5 on the widest SIMD vectors of the CPU; lnpi is room for n
-// doubles (regions 2 and 5).
-void fieldsmany(int region, const double *p, const double *t, std::size_t n, const gibbsfields<double *> &out,
-                double *lnpi);
+// The fields of n states (p[i], t[i]) of region 1, 2 or 5, within the
+// formulation's range, each into its array of out (those not null), the
+// bits of fieldsofgibbs of gibbs1, gibbs2 and gibbs5 on the widest SIMD
+// vectors of the CPU.
+void fieldsmany(int region, const double *p, const double *t, std::size_t n, const gibbsfields<double *> &out);
 energy gibbs2(const powers2 &P);
 energy gibbs5(const powers5 &P);
 // The metastable-vapour equation of region 2, same variables.
@@ -130,7 +151,7 @@ state stateof(const sums &s);
 // sumsof's whole sums.
 struct isotherm12 {
     int region;
-    double t, b;  // b: the table's variable in tau
+    double t, b, byb;  // b: the table's variable in tau, byb = 1/b
     // Only the region's own sums, made where it is 1 or 2.
     std::optional<partialsums<distinctcount<R1I>()>> s1;
     std::optional<partialsums<distinctcount<R2I>()>> s2;

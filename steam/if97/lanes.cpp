@@ -1,10 +1,9 @@
 // The states of regions 1, 2 and 5 for many (p, T) at once, on the widest
 // SIMD vectors of the CPU in hand (Highway's dynamic dispatch), from the
 // same templates as one state (series-inl.h, gibbs-inl.h: the powers, the
-// sums and the fields): additions, multiplications, divisions and square
-// roots lane by lane, never fused, and ln pi from the C library for each
-// state, so that each lane has the bits of the one-state routine on any
-// CPU.
+// sums, ln pi and the fields): additions, multiplications, divisions and
+// square roots lane by lane, never fused, so that each lane has the bits of
+// the one-state routine on any CPU.
 #include <cmath>
 #include <cstddef>
 
@@ -14,8 +13,7 @@
 namespace steam::if97::detail {
 
 // Without Highway: one state per step, the one-state routines themselves.
-void fieldsmany(int region, const double *p, const double *t, std::size_t n, const gibbsfields<double *> &out,
-                double *) {
+void fieldsmany(int region, const double *p, const double *t, std::size_t n, const gibbsfields<double *> &out) {
     for (std::size_t i = 0; i < n; ++i) {
         const energy g = region == 1 ? gibbs1(p[i], t[i]) : region == 2 ? gibbs2(p[i], t[i]) : gibbs5(p[i], t[i]);
         const double pstar = region == 1 ? pstar1 : region == 2 ? pstar2 : pstar5;
@@ -63,36 +61,41 @@ inline lanes operator-(lanes a) { return hn::Neg(a.v); }
 inline lanes sqrt(lanes a) { return hn::Sqrt(a.v); }
 inline lanes &operator+=(lanes &a, lanes b) { return a = a + b; }
 inline lanes &operator-=(lanes &a, lanes b) { return a = a - b; }
+// As exponentsplit of one double (if97internal.h), lane by lane.
+inline lanes exponentsplit(lanes x, lanes &m) {
+    const hn::RebindToSigned<lanetag> di;
+    const auto b = hn::BitCast(di, x.v), k = hn::ShiftRight<52>(hn::Sub(b, hn::Set(di, lowestmantissa)));
+    m = hn::BitCast(lanetag(), hn::Sub(b, hn::ShiftLeft<52>(k)));
+    return hn::ConvertTo(lanetag(), k);
+}
 
 #include "steam/if97/series-inl.h"
 #include "steam/if97/gibbs-inl.h"
 
 // For each group of lanes of p and t (the last filled up with its first
-// state), the fields of the energies gibbs(p, t, ln pi) into the arrays of
-// out that are not null.
+// state), the fields of the energies gibbs(p, t) into the arrays of out
+// that are not null.
 template <class F>
-void bylanes(const double *p, const double *t, const double *lnpi, std::size_t n, const fieldarrays &out,
-             double pstar, double tstar, F gibbs) {
+void bylanes(const double *p, const double *t, std::size_t n, const fieldarrays &out, double pstar, double tstar,
+             F gibbs) {
     const lanetag d;
     const std::size_t L = hn::Lanes(d);
-    HWY_ALIGN double pa[hn::MaxLanes(lanetag())], ta[hn::MaxLanes(lanetag())], la[hn::MaxLanes(lanetag())];
+    HWY_ALIGN double pa[hn::MaxLanes(lanetag())], ta[hn::MaxLanes(lanetag())];
     HWY_ALIGN double e[hn::MaxLanes(lanetag())];
     for (std::size_t i = 0; i < n; i += L) {
         const std::size_t m = n - i < L ? n - i : L;
-        lanes P, T, Lp(0.0);
+        lanes P, T;
         if (m == L) {
             P = hn::LoadU(d, p + i), T = hn::LoadU(d, t + i);
-            if (lnpi) Lp = hn::LoadU(d, lnpi + i);
         } else {
             for (std::size_t j = 0; j < L; ++j) {
                 const std::size_t k = i + (j < m ? j : 0);
                 pa[j] = p[k];
                 ta[j] = t[k];
-                la[j] = lnpi ? lnpi[k] : 0.0;
             }
-            P = hn::Load(d, pa), T = hn::Load(d, ta), Lp = hn::Load(d, la);
+            P = hn::Load(d, pa), T = hn::Load(d, ta);
         }
-        gibbsfields<lanes> f = fieldsofgibbs(gibbs(P, T, Lp), P, T, pstar, tstar);
+        gibbsfields<lanes> f = fieldsofgibbs(gibbs(P, T), P, T, pstar, tstar);
         HWY_NAMESPACE::eachfield(f, out, [&](field, lanes x, double *o) {
             if (!o) return;
             if (m == L) return hn::StoreU(x.v, d, o + i);
@@ -102,19 +105,18 @@ void bylanes(const double *p, const double *t, const double *lnpi, std::size_t n
     }
 }
 
-void fields1lanes(const double *p, const double *t, const double *, std::size_t n, const fieldarrays &out) {
-    bylanes(p, t, nullptr, n, out, pstar1, tstar1,
-            [](lanes P, lanes T, lanes) { return region1gibbs(region1powers(P, T)); });
+// Each kernel inlined whole (flatten), so that its powers and sums stay in
+// registers.
+[[gnu::flatten]] void fields1lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+    bylanes(p, t, n, out, pstar1, tstar1, [](lanes P, lanes T) { return region1gibbs(region1powers(P, T)); });
 }
-void fields2lanes(const double *p, const double *t, const double *lnpi, std::size_t n,
-                  const fieldarrays &out) {
-    bylanes(p, t, lnpi, n, out, pstar2, tstar2,
-            [](lanes P, lanes T, lanes L) { return region2gibbs(region2powers(P, T, L)); });
+[[gnu::flatten]] void fields2lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+    bylanes(p, t, n, out, pstar2, tstar2,
+            [](lanes P, lanes T) { return region2gibbs(region2powers(P, T, lnof(P / pstar2))); });
 }
-void fields5lanes(const double *p, const double *t, const double *lnpi, std::size_t n,
-                  const fieldarrays &out) {
-    bylanes(p, t, lnpi, n, out, pstar5, tstar5,
-            [](lanes P, lanes T, lanes L) { return region5gibbs(region5powers(P, T, L)); });
+[[gnu::flatten]] void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+    bylanes(p, t, n, out, pstar5, tstar5,
+            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T, lnof(P / pstar5))); });
 }
 
 }  // namespace HWY_NAMESPACE
@@ -128,13 +130,10 @@ HWY_EXPORT(fields1lanes);
 HWY_EXPORT(fields2lanes);
 HWY_EXPORT(fields5lanes);
 
-void fieldsmany(int region, const double *p, const double *t, std::size_t n, const fieldarrays &out,
-                double *lnpi) {
-    if (region == 1) return HWY_DYNAMIC_DISPATCH(fields1lanes)(p, t, nullptr, n, out);
-    const double pstar = region == 2 ? pstar2 : pstar5;
-    for (std::size_t i = 0; i < n; ++i) lnpi[i] = std::log(p[i] / pstar);
-    if (region == 2) return HWY_DYNAMIC_DISPATCH(fields2lanes)(p, t, lnpi, n, out);
-    HWY_DYNAMIC_DISPATCH(fields5lanes)(p, t, lnpi, n, out);
+void fieldsmany(int region, const double *p, const double *t, std::size_t n, const fieldarrays &out) {
+    if (region == 1) return HWY_DYNAMIC_DISPATCH(fields1lanes)(p, t, n, out);
+    if (region == 2) return HWY_DYNAMIC_DISPATCH(fields2lanes)(p, t, n, out);
+    HWY_DYNAMIC_DISPATCH(fields5lanes)(p, t, n, out);
 }
 
 }  // namespace steam::if97::detail

@@ -11,7 +11,7 @@ namespace {
 
 // The residual part r plus the ideal-gas part (steam/if97/tables125.h).
 energy ideal(energy r, double pi, double tau) {
-    return withideal(r, series<R2I0, R2J0, R2n0>(1.0, tau), pi, std::log(pi));
+    return withideal(r, series<R2I0, R2J0, R2n0>(1.0, tau), 1 / pi, std::log(pi));
 }
 
 }  // namespace
@@ -21,9 +21,9 @@ energy ideal(energy r, double pi, double tau) {
 // Each routine makes the powers and sums itself from the templates (flatten:
 // every call in it inlined; it leaves the out-of-line routines above as
 // calls), so that they stay in registers from p and t to the state.
-powers2 powers2of(double p, double t) { return region2powers(p, t, std::log(p / pstar2)); }
+powers2 powers2of(double p, double t) { return region2powers(p, t, lnpi(p / pstar2)); }
 energy gibbs2(const powers2 &P) { return region2gibbs(P); }
-[[gnu::flatten]] energy gibbs2(double p, double t) { return region2gibbs(region2powers(p, t, std::log(p / pstar2))); }
+[[gnu::flatten]] energy gibbs2(double p, double t) { return region2gibbs(region2powers(p, t, lnpi(p / pstar2))); }
 
 // Table 16: coefficients and exponents of the metastable residual part,
 // equation 19.
@@ -47,7 +47,7 @@ energy gibbs2meta(double p, double t) {
 }
 
 [[gnu::flatten]] state region2(double p, double t) {
-    return fromgibbs(region2gibbs(region2powers(p, t, std::log(p / pstar2))), p, t, pstar2, tstar2, 2);
+    return fromgibbs(region2gibbs(region2powers(p, t, lnpi(p / pstar2))), p, t, pstar2, tstar2, 2);
 }
 state region2meta(double p, double t) { return fromgibbs(gibbs2meta(p, t), p, t, pstar2, tstar2, 2); }
 

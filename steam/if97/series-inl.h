@@ -137,8 +137,10 @@ struct powerset {
         return v[i];
     }
 };
+// byx is 1/x, for tables that name negative powers: the caller's, where
+// it has a way to it beside x rather than after it.
 template <const auto &...T, class V>
-powerset<V, T...> powersetof(V x) {
+powerset<V, T...> powersetof(V x, V byx) {
     using P = powerset<V, T...>;
     P s;
     const auto make = [&]<std::size_t i>() {
@@ -148,7 +150,7 @@ powerset<V, T...> powersetof(V x) {
         else if constexpr (k == 1)
             s.v[i] = x;
         else if constexpr (k == -1 && P::plan.a[i] < 0)
-            s.v[i] = V(1.0) / x;
+            s.v[i] = byx;
         else
             s.v[i] = s.v[P::plan.a[i]] * s.v[P::plan.b[i]];
     };
@@ -156,6 +158,44 @@ powerset<V, T...> powersetof(V x) {
         (make.template operator()<i>(), ...);
     }(std::make_index_sequence<P::plan.n>());
     return s;
+}
+template <const auto &...T, class V>
+powerset<V, T...> powersetof(V x) {
+    if constexpr (planfor<T...>.find(-1) >= 0)
+        return powersetof<T...>(x, V(1.0) / x);
+    else
+        return powersetof<T...>(x, x);
+}
+// 1/x, from the powers of x where they hold it.
+template <class P, class V>
+V inverseof(const P &powers, V x) {
+    if constexpr (P::plan.find(-1) >= 0)
+        return powers.template at<-1>();
+    else
+        return V(1.0) / x;
+}
+
+// ln x for a positive normal x from +, -, * and / alone, never fused, so
+// that every value type gives the same bits (a SIMD lane as one state):
+// x = 2^k m with m within [sqrt(1/2), sqrt(2)) (exponentsplit, each value
+// type's own), f = m - 1, and ln m = 2 atanh(s) with s = f/(2 + f),
+// |s| <= 0.172, which is f - f^2/2 + s (f^2/2 + z P(z)) with z = s^2 and
+// P(z) = sum 2 z^(j-1)/(2j + 1) to j = 10 (the rest is below 1e-18 of ln m),
+// P summed in pairs of terms (Estrin's scheme); ln 2 in two parts, the
+// first with k times it exact. Within 0.76 units in the last place of ln x
+// over 1e-100 to 100 (against 200-bit arithmetic; the C library's within
+// 0.51).
+template <class V>
+V lnof(V x) {
+    constexpr double ln2hi = 0x1.62e42fee00000p-1, ln2lo = 0x1.a39ef35793c76p-33;
+    constexpr double c1 = 2.0 / 3, c2 = 2.0 / 5, c3 = 2.0 / 7, c4 = 2.0 / 9, c5 = 2.0 / 11, c6 = 2.0 / 13,
+                     c7 = 2.0 / 15, c8 = 2.0 / 17, c9 = 2.0 / 19, c10 = 2.0 / 21;
+    V m;
+    const V k = exponentsplit(x, m);
+    const V f = m - 1.0, s = f / (f + 2.0), z = s * s, h = 0.5 * f * f;
+    const V z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const V P = ((c1 + c2 * z) + (c3 + c4 * z) * z2) + ((c5 + c6 * z) + (c7 + c8 * z) * z2) * z4 + (c9 + c10 * z) * z8;
+    return k * ln2hi - ((h - (s * (h + z * P) + k * ln2lo)) - f);
 }
 
 // A dimensionless free energy and its derivatives, as energy (declared
@@ -210,56 +250,86 @@ partialsums<distinctcount<I>(), V> bsums(const P &B) {
     return S;
 }
 
-// f and its derivatives from the S_I of b at a. With full false only f,
-// a fa and a^2 faa, in the places of f, fa and faa (the others NaN): what a
-// density solved from a pressure needs, without a division.
-template <const auto &I, bool full = true, std::size_t K, class P, class V>
-energies<V> asums(const partialsums<K, V> &S, const P &A, V a, V b) {
+// f and its derivatives from the S_I of b at a, before their division by
+// a, b and their products: sum a^I S_I, sum I a^I S_I, sum I (I - 1) a^I
+// S_I, and alike with the S_I's derivatives. With full false only the
+// first three.
+template <class V>
+struct rawsums {
+    V s, si, sii, sj, sjj, sij;
+};
+template <const auto &I, bool full, std::size_t K, class P, class V>
+rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
     constexpr auto Is = distinct<I>();
-    V s(0.0), si(0.0), sii(0.0), sj(0.0), sjj(0.0), sij(0.0);
+    rawsums<V> r{V(0.0), V(0.0), V(0.0), V(0.0), V(0.0), V(0.0)};
     const auto flush = [&]<std::size_t m>() {
         constexpr int i = Is[m];
         const V p = A.template at<i>(), x = p * S.g[m];
-        s += x;
-        si += double(i) * x;
-        sii += double(i * (i - 1)) * x;
+        r.s += x;
+        r.si += double(i) * x;
+        r.sii += double(i * (i - 1)) * x;
         if constexpr (full) {
             const V xj = p * S.gj[m];
-            sj += xj;
-            sij += double(i) * xj;
-            sjj += p * S.gjj[m];
+            r.sj += xj;
+            r.sij += double(i) * xj;
+            r.sjj += p * S.gjj[m];
         }
     };
     [&]<std::size_t... m>(std::index_sequence<m...>) {
         (flush.template operator()<m>(), ...);
     }(std::make_index_sequence<K>());
+    return r;
+}
+// f and its derivatives from the S_I of b at a. With full false only f,
+// a fa and a^2 faa, in the places of f, fa and faa (the others NaN): what a
+// density solved from a pressure needs, without a division.
+template <const auto &I, bool full = true, std::size_t K, class P, class V>
+energies<V> asums(const partialsums<K, V> &S, const P &A, V a, V b) {
+    const rawsums<V> r = araw<I, full>(S, A);
     if constexpr (!full) {
         const V nan(std::numeric_limits<double>::quiet_NaN());
-        return {s, si, sii, nan, nan, nan};
+        return {r.s, r.si, r.sii, nan, nan, nan};
     }
-    return {s, si / a, sii / (a * a), sj / b, sjj / (b * b), sij / (a * b)};
+    return {r.s, r.si / a, r.sii / (a * a), r.sj / b, r.sjj / (b * b), r.sij / (a * b)};
+}
+// The same with 1/a and 1/b given, multiplied in where asums divides: two
+// divisions at most where asums takes five, and none where the powers hold
+// both (inverseof).
+template <const auto &I, std::size_t K, class P, class V>
+energies<V> asumsby(const partialsums<K, V> &S, const P &A, V bya, V byb) {
+    const rawsums<V> r = araw<I, true>(S, A);
+    return {r.s, r.si * bya, r.sii * (bya * bya), r.sj * byb, r.sjj * (byb * byb), r.sij * (bya * byb)};
 }
 
 // The sums of a table from the powers of a (A) and of b (B), built before:
 // the sums alone.
 template <const auto &I, const auto &J, const auto &n, class PA, class PB, class V>
 energies<V> series(const PA &A, const PB &B, V a, V b) {
-    return asums<I>(bsums<I, J, n>(B), A, a, b);
+    return asumsby<I>(bsums<I, J, n>(B), A, inverseof(A, a), inverseof(B, b));
 }
-// a and b with the powers of them that a table names.
+// a and b with the powers of them that a table names, and 1/a and 1/b.
 template <class V, const auto &I, const auto &J>
 struct powerpair {
     powerset<V, I> A;
     powerset<V, J> B;
-    V a, b;
+    V a, b, bya, byb;
 };
 template <const auto &I, const auto &J, class V>
 powerpair<V, I, J> powersof(V a, V b) {
-    return {powersetof<I>(a), powersetof<J>(b), a, b};
+    powerpair<V, I, J> P{powersetof<I>(a), powersetof<J>(b), a, b, a, b};
+    P.bya = inverseof(P.A, a), P.byb = inverseof(P.B, b);
+    return P;
+}
+// The same with 1/b given (as powersetof), I's exponents not negative.
+template <const auto &I, const auto &J, class V>
+powerpair<V, I, J> powersof(V a, V b, V byb) {
+    powerpair<V, I, J> P{powersetof<I>(a), powersetof<J>(b, byb), a, b, a, byb};
+    P.bya = inverseof(P.A, a);
+    return P;
 }
 template <const auto &I, const auto &J, const auto &n, class V>
 energies<V> series(const powerpair<V, I, J> &P) {
-    return series<I, J, n>(P.A, P.B, P.a, P.b);
+    return asumsby<I>(bsums<I, J, n>(P.B), P.A, P.bya, P.byb);
 }
 template <const auto &I, const auto &J, const auto &n, class V>
 energies<V> series(V a, V b) {
@@ -268,12 +338,12 @@ energies<V> series(V a, V b) {
 
 // A residual part r of a Gibbs energy in (pi, tau) plus the ideal-gas part
 // ln pi + o, where o = sum n0 tau^J0 is the series of the ideal-gas part's
-// table and lnpi = ln pi.
+// table, lnpi = ln pi and bypi = 1/pi.
 template <class V>
-energies<V> withideal(energies<V> r, const energies<V> &o, V pi, V lnpi) {
+energies<V> withideal(energies<V> r, const energies<V> &o, V bypi, V lnpi) {
     r.f += lnpi + o.f;
-    r.fa += V(1.0) / pi;
-    r.faa -= V(1.0) / (pi * pi);
+    r.fa += bypi;
+    r.faa -= bypi * bypi;
     r.fb += o.fb;
     r.fbb += o.fbb;
     return r;

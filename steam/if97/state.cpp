@@ -39,13 +39,14 @@ sums sumsfrom(int region, const energy &g, double p, double t) {
     c.region = region;
     c.t = t;
     if (region == 1) {
-        c.b = tstar1 / t - 1.222;
-        c.s1 = bsums<R1I, R1J, R1n>(powersetof<R1J>(c.b));
+        const taupart<double> b = region1tau(t);
+        c.b = b.b, c.byb = b.byb;
+        c.s1 = bsums<R1I, R1J, R1n>(powersetof<R1J>(c.b, c.byb));
     } else if (region == 2) {
-        const double tau = tstar2 / t;
-        c.b = tau - 0.5;
-        c.s2 = bsums<R2I, R2J, R2n>(powersetof<R2J>(c.b));
-        c.ideal = idealsums<R2I0, R2J0, R2n0>(powersetof<R2J0>(tau), tau);
+        const taupart<double> b = region2tau(t);
+        c.b = b.b, c.byb = b.byb;
+        c.s2 = bsums<R2I, R2J, R2n>(powersetof<R2J>(c.b, c.byb));
+        c.ideal = idealsums<R2I0, R2J0, R2n0>(region2idealpowers(t), tstar2 / t);
     }
     return c;
 }
@@ -53,12 +54,15 @@ sums sumsfrom(int region, const energy &g, double p, double t) {
 [[gnu::flatten]] sums sumsof(const isotherm12 &c, double p) {
     if (c.region == 1) {
         const double a = 7.1 - p / pstar1;
-        return sumsfrom(1, region1sign(asums<R1I>(*c.s1, powersetof<R1I>(a), a, c.b)), p, c.t);
+        const auto A = powersetof<R1I>(a);
+        return sumsfrom(1, region1sign(asumsby<R1I>(*c.s1, A, inverseof(A, a), c.byb)), p, c.t);
     }
     if (c.region == 2) {
         const double pi = p / pstar2;
-        const energy r = asums<R2I>(*c.s2, powersetof<R2I>(pi), pi, c.b);
-        return sumsfrom(2, withideal(r, c.ideal, pi, std::log(p / pstar2)), p, c.t);
+        const auto A = powersetof<R2I>(pi);
+        const double bypi = inverseof(A, pi);
+        const energy r = asumsby<R2I>(*c.s2, A, bypi, c.byb);
+        return sumsfrom(2, withideal(r, c.ideal, bypi, lnpi(p / pstar2)), p, c.t);
     }
     return sumsof(c.region, p, c.t);
 }
