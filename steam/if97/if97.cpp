@@ -289,10 +289,18 @@ detail::tv start3(double p, double value, by what) {
 // or the state misses value.
 std::optional<state> onsums(int region, double p, double value, by what, double lo, double hi, double start) {
     constexpr double eps = std::numeric_limits<double>::epsilon();
-    const isobar12 c = isobar12of(region, p);
+    // Region 2's internal energy needs four of the sums in tau, as dear as
+    // the whole: it steps on the whole sums.
+    const bool whole = region == 2 && what == by::energy;
+    const isobar12 c = isobar12of(whole ? 0 : region, p);
+    const auto at = [&](double t) -> guide {
+        if (!whole) return guideof(c, t, what);
+        const sums q = sumsof(region, p, t);
+        return {valueof(q, what), slopeof(q, what), q.v};
+    };
     double t = start, last = hi - lo;
     for (int k = 0; k < 50; ++k) {
-        const guide q = guideof(c, t, what);
+        const guide q = at(t);
         const double f = q.value - value;
         if (f == 0) break;
         const double next = t - f / q.slope, step = std::fabs(next - t);

@@ -369,7 +369,7 @@ guide guideof(const isotherm12 &c, double p, by what);
 // a^I and its derivative in a, so that each temperature takes only the
 // sums in tau that a property needs; guideof(c, t, what) is then the
 // property at t, K, and its slope along the isobar, per K (region 5 from
-// sumsof).
+// sumsof). Other regions make nothing.
 struct isobar12 {
     int region;
     double p, pi;

@@ -202,8 +202,8 @@ void factorsof(std::array<double, N> &c, std::array<double, N> &d, double a) {
         const double b = tau - 0.5;
         const tausums q = tausumsfor<R2J>(what, c.c, c.d, b);
         const energy o = idealsums<R2I0, R2J0, R2n0>(powersetof<R2J0>(tau), tau);
-        g = std::log(c.pi) + o.f + q.g0, gt = o.fb + q.g1 / b, gtt = o.fbb + q.g2 / (b * b), gp = 1 / c.pi + q.d0,
-        gpt = q.d1 / b;
+        if (what == by::entropy) g = std::log(c.pi) + o.f + q.g0;
+        gt = o.fb + q.g1 / b, gtt = o.fbb + q.g2 / (b * b), gp = 1 / c.pi + q.d0, gpt = q.d1 / b;
     } else {
         const sums s = sumsof(c.region, c.p, t);
         return {valueof(s, what), slopeof(s, what), s.v};
