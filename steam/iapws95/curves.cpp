@@ -80,8 +80,8 @@ double auxtemperature(double p) {
     const double if97t = p <= pc ? if97::detail::tsat(p) : 0.0;
     double t = if97t > 0 ? if97t : tc / (1.0 - std::log(p / pc) / 7.0);
     for (int k = 0; k < 20; ++k) {
-        const auxsaturation a = auxpressure(std::fmin(t, tc));
-        const double step = std::log(a.p / p) * a.p / a.dpdt;
+        const auxsaturation at = auxpressure(std::fmin(t, tc));
+        const double step = std::log(at.p / p) * at.p / at.dpdt;
         t -= step;
         if (std::fabs(step) <= settled * t) break;
     }
