@@ -287,9 +287,13 @@ const char *web_pairs() {
         for (const pair &p : pairs) {
             std::string ms;
             for (const auto &[m, f] : {std::pair{classic, p.classic}, {if97, p.if97}, {iapws95, p.iapws95}})
-                if (f) ms += (ms.empty() ? "" : ",") + std::to_string(m);
-            list += std::string(list.empty() ? "" : ";") + p.name + ":" + kindnames[p.first] + "," +
-                    kindnames[p.second] + ":" + ms;
+                if (f) {
+                    if (!ms.empty()) ms += ',';
+                    ms += std::to_string(m);
+                }
+            if (!list.empty()) list += ';';
+            list.append(p.name).append(":").append(kindnames[p.first]).append(",");
+            list.append(kindnames[p.second]).append(":").append(ms);
         }
     return list.c_str();
 }
