@@ -93,10 +93,11 @@ void extras(state &s, const deltafactors *d) {
     if (positive(s.rho) && positive(s.kappat) && covers(viscosityrange, s.p, s.t)) {
         const double drhodp = s.rho * s.kappat;
         const double ref = drhodpreference(s.rho, d ? *d : factorsofdelta(s.rho / rhoc));
-        s.mu = if97::viscosity(s.rho, s.t) * viscosity2(s.rho, s.t, drhodp, ref);
+        const if97::transportfactors f = if97::transportfactorsof(s.rho, s.t);
+        s.mu = if97::viscosity(f) * viscosity2(s.rho, s.t, drhodp, ref);
         s.nu = s.mu / s.rho;
         if (covers(conductivityrange, s.p, s.t) && positive(s.cp) && positive(s.cv)) {
-            s.k = 1e-3 * (if97::conductivity0(s.t) * if97::conductivity1(s.rho, s.t) +
+            s.k = 1e-3 * (f.lambda0 * std::exp(f.xlambda) +
                           if97::conductivity2(s.rho, s.t, s.cp, s.cv, s.kappat, s.mu, ref));
             s.alpha = s.k / (s.rho * s.cp * jperkj);
             s.pr = s.mu * s.cp * jperkj / s.k;

@@ -202,11 +202,11 @@ factors factorsof(const reduced &r) {
     return {zero[0], zero[1], x[0], x[1]};
 }
 
-double viscosity(const factors &f) { return mustar * f.mu0 * std::exp(f.xmu); }
-
 }  // namespace
 
 transportfactors transportfactorsof(double rho, double t) { return factorsof(reducedof(rho, t)); }
+
+double viscosity(const transportfactors &f) { return mustar * f.mu0 * std::exp(f.xmu); }
 
 double viscosity0(double t) { return factorsof(reducedof(0.0, t)).mu0; }
 double viscosity1(double rho, double t) { return std::exp(factorsof(reducedof(rho, t)).xmu); }

@@ -73,6 +73,8 @@ double viscosity0(double t);
 double viscosity1(double rho, double t);
 // Viscosity, Pa s, without the critical factor: 1e-6 mu0 mu1.
 double viscosity(double rho, double t);
+// The same from the factors f of transportfactorsof.
+double viscosity(const transportfactors &f);
 
 // ---------------------------------------------------------------------------
 // Thermal conductivity, R15-11
