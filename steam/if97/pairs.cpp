@@ -862,16 +862,19 @@ std::optional<state> uvdirect(double u, double v) {
     }
     // p = z R t / v; h = u + z R t, the fixed point in t extrapolated from
     // three steps (Aitken).
-    double p = 0;
-    const auto step = [&](double t) {
+    const auto pressure = [&](double t) {
         const double ideal = R * t / (1000 * v);
-        p = ideal;
+        double p = ideal;
         for (int k = 0; k < 2; ++k) p = gasz(p, t) * ideal;
+        return p;
+    };
+    const auto step = [&](double t) {
+        const double p = pressure(t);
         return t2ph(p, u + gasz(p, t) * R * t);
     };
     const double t0 = 700, t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
     const double t = d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
-    step(t);
+    const double p = pressure(t);
     if (!(std::isfinite(t) && p > 0)) return std::nullopt;
     return uvsteps(2, u, v, p, t);
 }
