@@ -104,6 +104,7 @@ bool clearlysingle(const state &s, const auxsaturation &a) {
 // elsewhere: a start within about 1e-4 of this model's, above the critical
 // temperature or pressure some Newton steps closer than the solver's own.
 double if97density(double p, double t) {
+    if (if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2) return if97::detail::density2(p, t);
     const auto s = if97::ptparts(p, t, 0);
     return s ? s->rho : nan;
 }

@@ -24,6 +24,13 @@ energy ideal(energy r, double pi, double tau) {
 powers2 powers2of(double p, double t) { return region2powers(p, t, lnpi(p / pstar2)); }
 energy gibbs2(const powers2 &P) { return region2gibbs(P); }
 [[gnu::flatten]] energy gibbs2(double p, double t) { return region2gibbs(region2powers(p, t, lnpi(p / pstar2))); }
+[[gnu::flatten]] double density2(double p, double t) {
+    const taupart<double> b = region2tau(t);
+    const auto P = powersof<R2I, R2J>(p / pstar2, b.b, b.byb);
+    // pi times the residual part's derivative in pi: 1 + that is pi gamma_pi.
+    const energy r = asums<R2I, false>(bsums<R2I, R2J, R2n>(P.B), P.A, P.a, P.b);
+    return 1000 * p / (R * t * (1 + r.fa));
+}
 
 // Table 16: coefficients and exponents of the metastable residual part,
 // equation 19.
