@@ -172,7 +172,7 @@ import steamtable
 h = np.full(N, 3000.0)
 start = time.monotonic()
 steamtable.state(1.0, h=h[:N // 10], model="if97", threads=1)
-sys.stdout.write(f"calling {10 * (time.monotonic() - start)}\n")
+sys.stdout.write(f"calling {time.monotonic() - start}\n")
 sys.stdout.flush()
 start = time.monotonic()
 try:
@@ -186,18 +186,18 @@ else:
 
 def test_ctrl_c_ends_a_long_array_call():
     """SIGINT a little after a long call began: KeyboardInterrupt comes
-    long before the loop could have ended, and no result is bound. How long
-    the whole call would take is measured on a tenth of it just before, in
-    the same process, so that the bound stretches with the machine's load
-    (the sanitizer build on a loaded machine is many times slower). On one
-    thread, so that the call is long however many cores the machine has."""
+    before the loop could have done a tenth of its work, and no result is
+    bound. The time of a tenth is measured just before, in the same process,
+    so that the bound stretches with the machine's load (the sanitizer build
+    on a loaded machine is many times slower). On one thread, so that the
+    call is long however many cores the machine has."""
     n = 10_000_000
     with subprocess.Popen([sys.executable, "-c", INTERRUPTED.replace("N", str(n))],
                           stdout=subprocess.PIPE, text=True) as child:
         try:
-            calling, whole = child.stdout.readline().split()
+            calling, tenth = child.stdout.readline().split()
             assert calling == "calling"
-            whole = float(whole)
+            tenth = float(tenth)
             time.sleep(0.3)
             sent = time.monotonic()
             child.send_signal(signal.SIGINT)
@@ -205,9 +205,8 @@ def test_ctrl_c_ends_a_long_array_call():
             assert child.wait(timeout=60) == 0
         finally:
             child.kill()
-    assert whole > 2.0, "the loop is too quick for this test to tell anything"
+    assert tenth > 0.2, "the loop is too quick for this test to tell anything"
     assert outcome == "interrupted"
-    # Left alone the call would run about whole - 0.3 s more; a quarter of
-    # the whole is well short of that and well above a check's delay.
+    # Left alone the call would run about nine tenths more.
     latency = float(when) - sent
-    assert latency < whole / 4, (latency, whole)
+    assert latency < tenth, (latency, tenth)
