@@ -63,9 +63,8 @@ double gastemperature(double u) {
 }
 
 // Region 1's specific volumes on a grid of temperatures, tmin to t13, and
-// pressures up to pmax, made once at the first call and only read after it:
-// between its points v is near linear in p, and in T within 0.02 K of the
-// state's above 280 K (the start of the volume's Newton steps).
+// pressures up to pmax, made once at the first call and only read after it,
+// for the starts of Newton steps on the volume.
 struct volumegrid {
     static constexpr int nt = 192, np = 10;
     double v[nt + 1][np + 1];
@@ -85,21 +84,27 @@ const volumegrid &volumes1() {
 }
 // The temperature, K, of region 1 at p, MPa, with volume v, m3/kg, from the
 // grid, on the part where v rises with T (above 280 K, past every
-// isobar's density maximum).
+// isobar's density maximum): v at p through three of the grid's pressures,
+// and T through three of its temperatures about v, each a parabola.
 double volumestart1(double p, double v) {
     const volumegrid &g = volumes1();
-    const double x = std::fmin(std::fmax(p / pmax * volumegrid::np, 0.0), volumegrid::np - 1e-9);
-    const int j = int(x);
-    const double w = x - j;
-    const auto at = [&](int k) { return g.v[k][j] + w * (g.v[k][j + 1] - g.v[k][j]); };
-    int lo = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1, hi = volumegrid::nt;
+    const int j = std::min(int(std::fmax(p / pmax * volumegrid::np, 0.0)), volumegrid::np - 2);
+    // Lagrange's weights of the pressures j, j + 1, j + 2 at p.
+    const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
+    const double w0 = (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), w1 = (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
+                 w2 = (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1));
+    const auto at = [&](int k) { return w0 * g.v[k][j] + w1 * g.v[k][j + 1] + w2 * g.v[k][j + 2]; };
+    const int lowest = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1;
+    int lo = lowest, hi = volumegrid::nt;
     if (!(v > at(lo) && v < at(hi))) return std::numeric_limits<double>::quiet_NaN();
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         (at(mid) < v ? lo : hi) = mid;
     }
-    const double a = at(lo), b = at(hi);
-    return gridt(lo) + (gridt(hi) - gridt(lo)) * (v - a) / (b - a);
+    const int k = std::min(std::max(lo - 1, lowest), volumegrid::nt - 2);
+    const double a = at(k), b = at(k + 1), c = at(k + 2);
+    return gridt(k) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridt(k + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
+           gridt(k + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
 }
 
 // The pressure, MPa, of region 1 at t, K, with volume v, m3/kg, from the
