@@ -102,9 +102,8 @@ struct auxsaturation {
     double sl, sv;      // kJ/(kg K)
 };
 auxsaturation auxiliary(double t);
-// The saturation pressure, its slope and the two densities alone (the rest
-// zero), for the solvers' starts; the pressure and its slope alone; each
-// density alone, kg/m3.
+// The two densities alone (the rest zero), for the solvers' starts; the
+// pressure and its slope alone; each density alone, kg/m3.
 auxsaturation auxdensities(double t);
 auxsaturation auxpressure(double t);
 double auxliquid(double t);
@@ -167,21 +166,29 @@ enum class phase { liquid, vapour, fluid };
 // found.
 double density(double p, double t, phase ph, double start = 0);
 
+// A saturation line whose states carry no transport or dielectric fields
+// yet, with the residual part's factors in delta at each phase's density,
+// which those fields take.
+struct solvedline {
+    saturation s;
+    deltafactors liquid, vapour;
+};
 // The saturation line at temperature t, K, tmin..tc, or pressure p, MPa,
 // from the auxiliary equations' start (by pressure from their temperature
 // t at p, K, where the caller has it); nullopt where the iteration does not
-// settle. The states carry no transport or dielectric fields yet.
-std::optional<saturation> saturated(double t);
-std::optional<saturation> saturatedp(double p);
-std::optional<saturation> saturatedp(double p, double t);
+// settle.
+std::optional<solvedline> saturated(double t);
+std::optional<solvedline> saturatedp(double p);
+std::optional<solvedline> saturatedp(double p, double t);
 
 // The transport fields (viscosity R12-08 with its critical enhancement,
 // thermal conductivity R15-11 with its critical enhancement from this
 // model) and the dielectric constant of a state, of both phases and the
 // surface tension of a saturation line.
 void fillextras(state &s);
-// The same, d the residual part's factors in delta at the state's density.
+// The same, d the residual part's factors in delta at the state's density
+// (of each phase's).
 void fillextras(state &s, const deltafactors &d);
-void fillextras(saturation &s);
+void fillextras(solvedline &line);
 
 }  // namespace steam::iapws95::detail

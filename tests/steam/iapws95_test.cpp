@@ -214,7 +214,7 @@ TEST(Iapws95Auxiliary, SaturationEquations) {
     // formulation's own line, from the triple point to 1e-6 K below tc.
     for (double t = iapws95::ttriple; t < iapws95::tc - 1e-6; t += t < 646 ? 1.0 : (iapws95::tc - t) / 4) {
         SCOPED_TRACE(testing::Message() << t << " K");
-        const auto a = detail::auxdensities(t);
+        const auto a = detail::auxiliary(t);
         const auto s = iapws95::satbytemperature(t);
         ASSERT_TRUE(s);
         EXPECT_LT(std::fabs(a.p / s->p - 1), detail::pmargin / 2);
