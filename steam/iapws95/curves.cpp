@@ -1,6 +1,8 @@
 // The auxiliary equations of the saturation line (IAPWS SR1-86(1992)), the
 // start of every saturation solution, and the melting and sublimation
 // curves of IAPWS R14-08(2011), the lower edge of the fluid.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -93,6 +95,24 @@ double auxtemperature(double p) {
         if (std::fabs(step) <= settled * t) break;
     }
     return t;
+}
+
+const auxrange *auxcell(double t) {
+    constexpr int cells = 256;
+    constexpr double margin = 1e-9;
+    constexpr double width = (tc - tmin) / cells;
+    static const std::array<auxrange, cells> table = [] {
+        std::array<auxrange, cells> r;
+        for (int k = 0; k < cells; ++k) {
+            const double lo = tmin + k * width, hi = k + 1 == cells ? tc : tmin + (k + 1) * width;
+            const auxsaturation a = auxdensities(lo);
+            r[k] = {auxpressure(lo).p * (1 - margin), auxpressure(hi).p * (1 + margin), a.rhol * (1 + margin),
+                    a.rhov * (1 - margin)};
+        }
+        return r;
+    }();
+    if (!(t >= tmin && t < tc)) return nullptr;
+    return &table[std::min(static_cast<int>((t - tmin) / width), cells - 1)];
 }
 
 auxsaturation auxiliary(double t) {

@@ -120,6 +120,11 @@ double if97density(double p, double t) {
 double stabledensity(double p, double t) {
     if (t >= tc) return density(p, t, phase::fluid, if97density(p, t));
     if (p >= pc) return density(p, t, phase::liquid, if97density(p, t));
+    // Below pc the solver's own starts cost less than IF97's state.
+    if (const auxrange *c = auxcell(t)) {
+        if (p > c->phi * (1 + pmargin)) return density(p, t, phase::liquid);
+        if (p < c->plo * (1 - pmargin)) return density(p, t, phase::vapour);
+    }
     const auxsaturation a = auxpressure(t);
     if (t >= ttriple && std::fabs(p - a.p) <= pmargin * a.p) {
         const auto sat = saturated(t);
@@ -127,7 +132,6 @@ double stabledensity(double p, double t) {
         return p >= sat->s.p ? density(p, t, phase::liquid, sat->s.liquid.rho)
                              : density(p, t, phase::vapour);
     }
-    // Below pc the solver's own starts cost less than IF97's state.
     return density(p, t, p > a.p ? phase::liquid : phase::vapour);
 }
 
@@ -275,9 +279,16 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
 // saturated densities, so that the pressure alone does not decide.
 bool outsidethedome(const state &s) {
     if (s.t >= tc) return s.kappat > 0;
-    const bool beyond = s.rho > rhoc ? s.rho > auxliquid(s.t) * (1 - rhomargin)
-                                     : s.rho < auxvapour(s.t) * (1 + rhomargin);
-    return beyond && clearlysingle(s, auxpressure(s.t));
+    // The auxiliary line's values at s.t only where the cell of its
+    // temperature does not decide.
+    const auxrange *c = auxcell(s.t);
+    const bool dense = s.rho > rhoc;
+    const double least = 1 - rhomargin, most = 1 + rhomargin;
+    const bool beyond = dense ? (c && s.rho > c->rholhi * least) || s.rho > auxliquid(s.t) * least
+                              : (c && s.rho < c->rhovlo * most) || s.rho < auxvapour(s.t) * most;
+    if (!beyond) return false;
+    if (s.kappat > 0 && c && (dense ? s.p > c->phi * (1 + pmargin) : s.p < c->plo * (1 - pmargin))) return true;
+    return clearlysingle(s, auxpressure(s.t));
 }
 
 // The single-phase state at p, ptriple to pc, whose property equals value

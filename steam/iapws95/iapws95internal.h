@@ -111,6 +111,18 @@ double auxvapour(double t);
 // The auxiliary equations' saturation temperature at pressure p, MPa, K,
 // by Newton's method on ln p (above tc where p is above pc).
 double auxtemperature(double p);
+// Over the cell of temperatures that holds t, K, from tmin to tc, the
+// least and greatest auxiliary saturation pressure, MPa, the greatest
+// liquid and the least vapour density, kg/m3, widened by a margin far above
+// their rounding (the pressure and the vapour's density rise with t, the
+// liquid's falls, so that over a cell each lies between its values at the
+// cell's ends); made at the first call. Most states lie clearly on one
+// side of the line without its values at their own temperature. Null
+// outside those temperatures.
+struct auxrange {
+    double plo, phi, rholhi, rhovlo;
+};
+const auxrange *auxcell(double t);
 
 // The phases of ice whose melting curves bound the liquid (IAPWS
 // R14-08(2011)).

@@ -241,6 +241,26 @@ TEST(Iapws95Auxiliary, SaturationEquations) {
     }
 }
 
+// The cells by which the solvers place most states on one side of the
+// auxiliary line hold the line's values at every temperature within them
+// (a wrong cell or a bound on the wrong side would send a state near the
+// line to one phase without the line's own test), and none is given
+// outside tmin to tc.
+TEST(Iapws95Auxiliary, CellsHoldTheLine) {
+    for (double t = iapws95::tmin; t < iapws95::tc; t += 0.00997) {
+        SCOPED_TRACE(testing::Message() << t << " K");
+        const detail::auxrange *c = detail::auxcell(t);
+        ASSERT_NE(c, nullptr);
+        const double p = detail::auxpressure(t).p;
+        EXPECT_LE(c->plo, p);
+        EXPECT_GE(c->phi, p);
+        EXPECT_GE(c->rholhi, detail::auxliquid(t));
+        EXPECT_LE(c->rhovlo, detail::auxvapour(t));
+    }
+    for (const double t : {iapws95::tmin - 1e-9, iapws95::tc, 700.0}) EXPECT_EQ(detail::auxcell(t), nullptr);
+    EXPECT_NE(detail::auxcell(std::nextafter(iapws95::tc, 0.0)), nullptr);
+}
+
 // R14-08(2011) Table 3: the melting and sublimation pressures.
 TEST(Iapws95Curves, MeltingAndSublimationCheckValues) {
     using detail::ice;
