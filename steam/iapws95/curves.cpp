@@ -105,9 +105,7 @@ const auxrange *auxcell(double t) {
         std::array<auxrange, cells> r;
         for (int k = 0; k < cells; ++k) {
             const double lo = tmin + k * width, hi = k + 1 == cells ? tc : tmin + (k + 1) * width;
-            const auxsaturation a = auxdensities(lo);
-            r[k] = {auxpressure(lo).p * (1 - margin), auxpressure(hi).p * (1 + margin), a.rhol * (1 + margin),
-                    a.rhov * (1 - margin)};
+            r[k] = {auxpressure(lo).p * (1 - margin), auxpressure(hi).p * (1 + margin), auxvapour(lo) * (1 - margin)};
         }
         return r;
     }();

@@ -284,7 +284,7 @@ bool outsidethedome(const state &s) {
     const auxrange *c = auxcell(s.t);
     const bool dense = s.rho > rhoc;
     const double least = 1 - rhomargin, most = 1 + rhomargin;
-    const bool beyond = dense ? (c && s.rho > c->rholhi * least) || s.rho > auxliquid(s.t) * least
+    const bool beyond = dense ? s.rho > auxliquid(s.t) * least
                               : (c && s.rho < c->rhovlo * most) || s.rho < auxvapour(s.t) * most;
     if (!beyond) return false;
     if (s.kappat > 0 && c && (dense ? s.p > c->phi * (1 + pmargin) : s.p < c->plo * (1 - pmargin))) return true;
@@ -549,7 +549,7 @@ std::optional<solvedline> lineatpressure(double p, failure &why) {
 
 // The line with its extra fields, made in place (a line is two states), or
 // why there is none.
-result<saturation> finishedline(std::optional<solvedline> line, const failure &why) {
+result<saturation> finishedline(std::optional<solvedline> &line, const failure &why) {
     if (!line) return why;
     fillextras(*line);
     return result<saturation>(std::in_place, [&]() -> saturation { return line->s; });
@@ -576,13 +576,13 @@ result<state> px(double p, double x) {
 result<saturation> satbytemperature(double t) {
     failure why;
     auto line = lineat(t, why);
-    return finishedline(std::move(line), why);
+    return finishedline(line, why);
 }
 
 result<saturation> satbypressure(double p) {
     failure why;
     auto line = lineatpressure(p, why);
-    return finishedline(std::move(line), why);
+    return finishedline(line, why);
 }
 
 }  // namespace steam::iapws95

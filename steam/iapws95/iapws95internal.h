@@ -112,15 +112,15 @@ double auxvapour(double t);
 // by Newton's method on ln p (above tc where p is above pc).
 double auxtemperature(double p);
 // Over the cell of temperatures that holds t, K, from tmin to tc, the
-// least and greatest auxiliary saturation pressure, MPa, the greatest
-// liquid and the least vapour density, kg/m3, widened by a margin far above
-// their rounding (the pressure and the vapour's density rise with t, the
-// liquid's falls, so that over a cell each lies between its values at the
-// cell's ends); made at the first call. Most states lie clearly on one
-// side of the line without its values at their own temperature. Null
-// outside those temperatures.
+// least and greatest auxiliary saturation pressure, MPa, and the least
+// vapour density, kg/m3, widened by a margin far above their rounding (both
+// rise with t, so that over a cell each lies between its values at the
+// cell's ends; the liquid's density does not: it has its maximum near 277
+// K); made at the first call. Most states lie clearly on one side of the
+// line without its values at their own temperature. Null outside those
+// temperatures.
 struct auxrange {
-    double plo, phi, rholhi, rhovlo;
+    double plo, phi, rhovlo;
 };
 const auxrange *auxcell(double t);
 

@@ -254,7 +254,6 @@ TEST(Iapws95Auxiliary, CellsHoldTheLine) {
         const double p = detail::auxpressure(t).p;
         EXPECT_LE(c->plo, p);
         EXPECT_GE(c->phi, p);
-        EXPECT_GE(c->rholhi, detail::auxliquid(t));
         EXPECT_LE(c->rhovlo, detail::auxvapour(t));
     }
     for (const double t : {iapws95::tmin - 1e-9, iapws95::tc, 700.0}) EXPECT_EQ(detail::auxcell(t), nullptr);
