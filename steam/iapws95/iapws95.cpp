@@ -526,63 +526,57 @@ result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 namespace {
 
 // The saturation line at t, K, or p, MPa, whose states carry no extra
-// fields yet; nullopt where there is none, why saying why.
-std::optional<solvedline> lineat(double t, failure &why) {
-    if (!(t >= tsatmin && t <= tc)) {
-        why = failure{"temperature " + satrange()};
-        return std::nullopt;
-    }
-    auto s = saturated(t);
-    if (!s) why = failure{"no saturation state found at " + num(t) + " K"};
-    return s;
+// fields yet; nullopt where there is none.
+std::optional<solvedline> lineat(double t) {
+    if (!(t >= tsatmin && t <= tc)) return std::nullopt;
+    return saturated(t);
+}
+std::optional<solvedline> lineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return std::nullopt;
+    return saturatedp(p);
+}
+// Why there is none.
+failure nolineat(double t) {
+    if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
+    return failure{"no saturation state found at " + num(t) + " K"};
+}
+failure nolineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
+    return failure{"no saturation state found at " + num(p) + " MPa"};
 }
 
-std::optional<solvedline> lineatpressure(double p, failure &why) {
-    if (!(p >= ptriple() && p <= pc)) {
-        why = failure{"pressure " + satrange()};
-        return std::nullopt;
-    }
-    auto s = saturatedp(p);
-    if (!s) why = failure{"no saturation state found at " + num(p) + " MPa"};
-    return s;
-}
-
-// The line with its extra fields, made in place (a line is two states), or
-// why there is none.
-result<saturation> finishedline(std::optional<solvedline> &line, const failure &why) {
-    if (!line) return why;
-    fillextras(*line);
-    return result<saturation>(std::in_place, [&]() -> saturation { return line->s; });
+// The line with its extra fields, made in place (a line is two states).
+result<saturation> finishedline(solvedline &line) {
+    fillextras(line);
+    return result<saturation>(std::in_place, [&]() -> saturation { return line.s; });
 }
 
 }  // namespace
 
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    failure why;
-    const auto line = lineat(t, why);
-    if (!line) return why;
+    const auto line = lineat(t);
+    if (!line) return nolineat(t);
     return atquality(*line, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    failure why;
-    const auto line = lineatpressure(p, why);
-    if (!line) return why;
+    const auto line = lineatpressure(p);
+    if (!line) return nolineatpressure(p);
     return atquality(*line, x);
 }
 
 result<saturation> satbytemperature(double t) {
-    failure why;
-    auto line = lineat(t, why);
-    return finishedline(line, why);
+    auto line = lineat(t);
+    if (!line) return nolineat(t);
+    return finishedline(*line);
 }
 
 result<saturation> satbypressure(double p) {
-    failure why;
-    auto line = lineatpressure(p, why);
-    return finishedline(line, why);
+    auto line = lineatpressure(p);
+    if (!line) return nolineatpressure(p);
+    return finishedline(*line);
 }
 
 }  // namespace steam::iapws95

@@ -182,6 +182,7 @@ double density(double p, double t, phase ph, double start = 0);
 // yet, with the residual part's factors in delta at each phase's density,
 // which those fields take.
 struct solvedline {
+    solvedline() {}  // made field by field, in place
     saturation s;
     deltafactors liquid, vapour;
 };

@@ -35,9 +35,12 @@ phasesums sums(double delta, const helmholtz &r) {
 
 // The two saturated states at t from their densities, the residual part's
 // factors in delta at each and the residual part there.
-solvedline line(double t, double rhol, double rhov, const deltafactors &dl, const deltafactors &dv,
-                const helmholtz &rl, const helmholtz &rv) {
-    solvedline l{saturation{}, dl, dv};
+std::optional<solvedline> line(double t, double rhol, double rhov, const deltafactors &dl, const deltafactors &dv,
+                               const helmholtz &rl, const helmholtz &rv) {
+    std::optional<solvedline> made(std::in_place);
+    solvedline &l = *made;
+    l.liquid = dl;
+    l.vapour = dv;
     saturation &s = l.s;
     s.t = t;
     // The two phases share the ideal-gas part's terms in tau.
@@ -52,9 +55,9 @@ solvedline line(double t, double rhol, double rhov, const deltafactors &dl, cons
     s.liquid.x = 0;
     s.vapour.x = 1;
     s.sigma = std::numeric_limits<double>::quiet_NaN();
-    return l;
+    return made;
 }
-solvedline line(double t, double rhol, double rhov) {
+std::optional<solvedline> line(double t, double rhol, double rhov) {
     const double tau = tc / t;
     const deltafactors dl = factorsofdelta(rhol / rhoc), dv = factorsofdelta(rhov / rhoc);
     return line(t, rhol, rhov, dl, dv, residual(dl, tau), residual(dv, tau));
@@ -80,9 +83,9 @@ void damp(double dl, double dv, double &stepl, double &stepv) {
     }
 }
 
-solvedline critical() {
-    solvedline l = line(tc, rhoc, rhoc);
-    l.s.p = l.s.liquid.p = l.s.vapour.p = pc;
+std::optional<solvedline> critical() {
+    std::optional<solvedline> l = line(tc, rhoc, rhoc);
+    l->s.p = l->s.liquid.p = l->s.vapour.p = pc;
     return l;
 }
 
@@ -206,8 +209,8 @@ std::optional<solvedline> saturatedp(double p, double t) {
         const deltafactors fl = factorsofdelta(dl), fv = factorsofdelta(dv);
         const helmholtz rl = residual(fl, tau), rv = residual(fv, tau);
         if (last) {
-            solvedline l = line(tc / tau, dl * rhoc, dv * rhoc, fl, fv, rl, rv);
-            l.s.p = l.s.liquid.p = l.s.vapour.p = p;
+            std::optional<solvedline> l = line(tc / tau, dl * rhoc, dv * rhoc, fl, fv, rl, rv);
+            l->s.p = l->s.liquid.p = l->s.vapour.p = p;
             return l;
         }
         const phasesums l = sums(dl, rl), v = sums(dv, rv);
