@@ -116,23 +116,30 @@ double if97density(double p, double t) {
     return s ? s->rho : nan;
 }
 
+// The vapour's density at (p, t) below pc, started from IF97's where IF97
+// puts the state in region 2: as near as the solver's own start from the
+// second virial coefficient and cheaper (one sum in pi).
+double vapourdensity(double p, double t) {
+    const bool region2 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2;
+    return density(p, t, phase::vapour, region2 ? if97::detail::density2(p, t) : 0);
+}
+
 // The density at (p, t) in the stable phase.
 double stabledensity(double p, double t) {
     if (t >= tc) return density(p, t, phase::fluid, if97density(p, t));
     if (p >= pc) return density(p, t, phase::liquid, if97density(p, t));
-    // Below pc the solver's own starts cost less than IF97's state.
+    // Below pc the liquid's own start costs less than IF97's state.
     if (const auxrange *c = auxcell(t)) {
         if (p > c->phi * (1 + pmargin)) return density(p, t, phase::liquid);
-        if (p < c->plo * (1 - pmargin)) return density(p, t, phase::vapour);
+        if (p < c->plo * (1 - pmargin)) return vapourdensity(p, t);
     }
     const auxsaturation a = auxpressure(t);
     if (t >= ttriple && std::fabs(p - a.p) <= pmargin * a.p) {
         const auto sat = saturated(t);
         if (!sat) return nan;
-        return p >= sat->s.p ? density(p, t, phase::liquid, sat->s.liquid.rho)
-                             : density(p, t, phase::vapour);
+        return p >= sat->s.p ? density(p, t, phase::liquid, sat->s.liquid.rho) : vapourdensity(p, t);
     }
-    return density(p, t, p > a.p ? phase::liquid : phase::vapour);
+    return p > a.p ? density(p, t, phase::liquid) : vapourdensity(p, t);
 }
 
 // The state at quality x of a saturation line whose states carry no extra
