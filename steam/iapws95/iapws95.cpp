@@ -116,9 +116,15 @@ double if97density(double p, double t) {
     return s ? s->rho : nan;
 }
 
-// The vapour's density at (p, t) below pc, started from IF97's where IF97
-// puts the state in region 2: as near as the solver's own start from the
-// second virial coefficient and cheaper (one sum in pi).
+// The liquid's and the vapour's density at (p, t) below pc, started from
+// IF97's where IF97 puts the state in region 1 or 2: the vapour's as near
+// as the solver's own start from the second virial coefficient and cheaper
+// (one sum in pi), the liquid's one Newton step nearer than the saturated
+// liquid's density and cheaper than that step.
+double liquiddensity(double p, double t) {
+    const bool region1 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 1;
+    return density(p, t, phase::liquid, region1 ? if97::detail::region1(p, t).rho : 0);
+}
 double vapourdensity(double p, double t) {
     const bool region2 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2;
     return density(p, t, phase::vapour, region2 ? if97::detail::density2(p, t) : 0);
@@ -128,9 +134,8 @@ double vapourdensity(double p, double t) {
 double stabledensity(double p, double t) {
     if (t >= tc) return density(p, t, phase::fluid, if97density(p, t));
     if (p >= pc) return density(p, t, phase::liquid, if97density(p, t));
-    // Below pc the liquid's own start costs less than IF97's state.
     if (const auxrange *c = auxcell(t)) {
-        if (p > c->phi * (1 + pmargin)) return density(p, t, phase::liquid);
+        if (p > c->phi * (1 + pmargin)) return liquiddensity(p, t);
         if (p < c->plo * (1 - pmargin)) return vapourdensity(p, t);
     }
     const auxsaturation a = auxpressure(t);
@@ -139,7 +144,7 @@ double stabledensity(double p, double t) {
         if (!sat) return nan;
         return p >= sat->s.p ? density(p, t, phase::liquid, sat->s.liquid.rho) : vapourdensity(p, t);
     }
-    return p > a.p ? density(p, t, phase::liquid) : vapourdensity(p, t);
+    return p > a.p ? liquiddensity(p, t) : vapourdensity(p, t);
 }
 
 // The state at quality x of a saturation line whose states carry no extra
