@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "iapws95internal.h"
 #include "steam/if97/if97internal.h"
@@ -31,20 +32,25 @@ constexpr double dalpha = -1135.905627715;
 constexpr double dphi = 2319.5246;
 constexpr double alpha0 = 1.0;  // kJ/kg
 
-// r^k by squaring.
-double power(double r, int k) {
-    double y = 1.0;
-    for (; k > 0; k >>= 1, r *= r)
-        if (k & 1) y *= r;
-    return y;
+// r^k by squaring: y times r^k, k unrolled at compile time.
+template <int k>
+double power(double r, double y = 1.0) {
+    if constexpr (k <= 0) return y;
+    else return power<(k >> 1)>(r * r, (k & 1) ? y * r : y);
 }
 
-// sum k[i] x^(e[i]/den), from r = x^(1/den).
-template <std::size_t n>
-double sum(const double (&k)[n], const int (&e)[n], double r) {
+// sum k[i] x^(e[i]/n), from r = x^(1/n); given den = n, its derivative in
+// x instead, sum k[i] (e[i]/n) x^(e[i]/n - 1) = sum k[i] (e[i]/n) r^(e[i] - n).
+template <const auto &k, const auto &e, int den = 0, std::size_t... i>
+double sum(double r, std::index_sequence<i...>) {
     double s = 0;
-    for (std::size_t i = 0; i < n; ++i) s += k[i] * power(r, e[i]);
+    if constexpr (den == 0) ((s += k[i] * power<e[i]>(r)), ...);
+    else ((s += k[i] * (e[i] / static_cast<double>(den)) * power<e[i] - den>(r)), ...);
     return s;
+}
+template <const auto &k, const auto &e, int den = 0>
+double sum(double r) {
+    return sum<k, e, den>(r, std::make_index_sequence<std::size(k)>());
 }
 
 }  // namespace
@@ -53,18 +59,17 @@ auxsaturation auxpressure(double t) {
     const double th = t / tc, v = 1.0 - th;
     const double r2 = std::sqrt(v);
     auxsaturation r{};
-    const double lnp = sum(a, ae, r2) / th;
+    const double lnp = sum<a, ae>(r2) / th;
     r.p = pc * std::exp(lnp);
     // d ln p / dT = -(1/T)(ln(p/pc) + sum a[i] e[i] vartheta^(e[i]-1)), e[i]
     // = ae[i]/2.
-    double ds = 0;
-    for (std::size_t i = 0; i < std::size(a); ++i) ds += a[i] * (ae[i] / 2.0) * power(r2, ae[i] - 2);
+    const double ds = sum<a, ae, 2>(r2);
     r.dpdt = -r.p / t * (lnp + ds);
     return r;
 }
 
-double auxliquid(double t) { return rhoc * (1.0 + sum(b, be, std::cbrt(1.0 - t / tc))); }
-double auxvapour(double t) { return rhoc * std::exp(sum(c, ce, std::sqrt(std::cbrt(1.0 - t / tc)))); }
+double auxliquid(double t) { return rhoc * (1.0 + sum<b, be>(std::cbrt(1.0 - t / tc))); }
+double auxvapour(double t) { return rhoc * std::exp(sum<c, ce>(std::sqrt(std::cbrt(1.0 - t / tc)))); }
 
 auxsaturation auxdensities(double t) {
     auxsaturation r = auxpressure(t);
@@ -92,8 +97,8 @@ auxsaturation auxiliary(double t) {
     const double th = t / tc;
     auxsaturation r = auxdensities(t);
     // The powers of theta by products, the half-integer ones with its root.
-    const double h = std::sqrt(th), t2 = th * th, t3 = t2 * th, t4 = t2 * t2, t16 = power(t4, 4);
-    const double t19 = t16 * t3, t53 = power(t16, 3) * t4 * th;
+    const double h = std::sqrt(th), t2 = th * th, t3 = t2 * th, t4 = t2 * t2, t16 = power<4>(t4);
+    const double t19 = t16 * t3, t53 = power<3>(t16) * t4 * th;
     const double alpha = alpha0 * (dalpha + d[0] / t19 + d[1] * th + d[2] * t4 * h + d[3] * t4 * th +
                                    d[4] * t53 * th * h);
     const double phi = alpha0 / tc *
