@@ -1,6 +1,8 @@
 // The auxiliary equations of the saturation line (IAPWS SR1-86(1992)), the
 // start of every saturation solution, and the melting and sublimation
 // curves of IAPWS R14-08(2011), the lower edge of the fluid.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -32,26 +34,25 @@ constexpr double dalpha = -1135.905627715;
 constexpr double dphi = 2319.5246;
 constexpr double alpha0 = 1.0;  // kJ/kg
 
-// r^k by squaring: y times r^k, k unrolled at compile time.
-template <int k>
-double power(double r, double y = 1.0) {
-    if constexpr (k <= 0) return y;
-    else return power<(k >> 1)>(r * r, (k & 1) ? y * r : y);
+// r^k by squaring.
+constexpr double power(double r, int k) {
+    double y = 1.0;
+    for (; k > 0; k >>= 1, r *= r)
+        if (k & 1) y *= r;
+    return y;
 }
 
-// sum k[i] x^(e[i]/n), from r = x^(1/n); given den = n, its derivative in
-// x instead, sum k[i] (e[i]/n) x^(e[i]/n - 1) = sum k[i] (e[i]/n) r^(e[i] - n).
-template <const auto &k, const auto &e, int den = 0, std::size_t... i>
-double sum(double r, std::index_sequence<i...>) {
-    double s = 0;
-    if constexpr (den == 0) ((s += k[i] * power<e[i]>(r)), ...);
-    else ((s += k[i] * (e[i] / static_cast<double>(den)) * power<e[i] - den>(r)), ...);
-    return s;
-}
-template <const auto &k, const auto &e, int den = 0>
+// sum k[i] x^(e[i]/den), from r = x^(1/den), in the tables' order.
+template <const auto &k, const auto &e>
 double sum(double r) {
-    return sum<k, e, den>(r, std::make_index_sequence<std::size(k)>());
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (0.0 + ... + (k[i] * power(r, e[i])));
+    }(std::make_index_sequence<std::size(k)>());
 }
+
+// The densities of Eqs. (2) and (3) from r = vartheta^(1/3).
+double liquidof(double r) { return rhoc * (1.0 + sum<b, be>(r)); }
+double vapourof(double r) { return rhoc * std::exp(sum<c, ce>(std::sqrt(r))); }
 
 }  // namespace
 
@@ -63,18 +64,21 @@ auxsaturation auxpressure(double t) {
     r.p = pc * std::exp(lnp);
     // d ln p / dT = -(1/T)(ln(p/pc) + sum a[i] e[i] vartheta^(e[i]-1)), e[i]
     // = ae[i]/2.
-    const double ds = sum<a, ae, 2>(r2);
+    const double ds = [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (0.0 + ... + (a[i] * (ae[i] / 2.0) * power(r2, ae[i] - 2)));
+    }(std::make_index_sequence<std::size(a)>());
     r.dpdt = -r.p / t * (lnp + ds);
     return r;
 }
 
-double auxliquid(double t) { return rhoc * (1.0 + sum<b, be>(std::cbrt(1.0 - t / tc))); }
-double auxvapour(double t) { return rhoc * std::exp(sum<c, ce>(std::sqrt(std::cbrt(1.0 - t / tc)))); }
+double auxliquid(double t) { return liquidof(std::cbrt(1.0 - t / tc)); }
+double auxvapour(double t) { return vapourof(std::cbrt(1.0 - t / tc)); }
 
 auxsaturation auxdensities(double t) {
-    auxsaturation r = auxpressure(t);
-    r.rhol = auxliquid(t);
-    r.rhov = auxvapour(t);
+    auxsaturation r{};
+    const double root = std::cbrt(1.0 - t / tc);
+    r.rhol = liquidof(root);
+    r.rhov = vapourof(root);
     return r;
 }
 
@@ -93,12 +97,31 @@ double auxtemperature(double p) {
     return t;
 }
 
+const auxrange *auxcell(double t) {
+    constexpr int cells = 256;
+    constexpr double margin = 1e-9;
+    constexpr double width = (tc - tmin) / cells;
+    static const std::array<auxrange, cells> table = [] {
+        std::array<auxrange, cells> r;
+        for (int k = 0; k < cells; ++k) {
+            const double lo = tmin + k * width, hi = k + 1 == cells ? tc : tmin + (k + 1) * width;
+            r[k] = {auxpressure(lo).p * (1 - margin), auxpressure(hi).p * (1 + margin), auxvapour(lo) * (1 - margin)};
+        }
+        return r;
+    }();
+    if (!(t >= tmin && t < tc)) return nullptr;
+    return &table[std::min(static_cast<int>((t - tmin) / width), cells - 1)];
+}
+
 auxsaturation auxiliary(double t) {
     const double th = t / tc;
-    auxsaturation r = auxdensities(t);
+    auxsaturation r = auxpressure(t);
+    const auxsaturation densities = auxdensities(t);
+    r.rhol = densities.rhol;
+    r.rhov = densities.rhov;
     // The powers of theta by products, the half-integer ones with its root.
-    const double h = std::sqrt(th), t2 = th * th, t3 = t2 * th, t4 = t2 * t2, t16 = power<4>(t4);
-    const double t19 = t16 * t3, t53 = power<3>(t16) * t4 * th;
+    const double h = std::sqrt(th), t2 = th * th, t3 = t2 * th, t4 = t2 * t2, t16 = power(t4, 4);
+    const double t19 = t16 * t3, t53 = power(t16, 3) * t4 * th;
     const double alpha = alpha0 * (dalpha + d[0] / t19 + d[1] * th + d[2] * t4 * h + d[3] * t4 * th +
                                    d[4] * t53 * th * h);
     const double phi = alpha0 / tc *
