@@ -109,8 +109,9 @@ std::optional<state> tvdirect(double t, double v) {
     if (!(t >= tmin && t <= tmax && v > 0 && std::isfinite(v))) return std::nullopt;
     // The gas's pressure, MPa, to first order.
     const double ideal = R * t / (1000 * v);
+    const gasseries z = gasseriesof(t);
     double start = ideal;
-    for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
+    for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
     // The isotherm of the gas, made once where it is needed.
     isotherm12 c;
     c.region = 0;
@@ -124,7 +125,7 @@ std::optional<state> tvdirect(double t, double v) {
         const double ps = psat(t);
         // Above the largest volume of region 1's liquid, at t13 on the
         // saturation line, the gas first.
-        static const double liquidmost = sumsof(1, psat(t13), t13).v;
+        static const double liquidmost = sumsof(1, psat13(), t13).v;
         if (v > liquidmost)
             if (const auto s = gas(2, ps)) return s;
         const isotherm12 c1 = isotherm12of(1, t);
@@ -201,8 +202,9 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
         if (!(start > plowdirect)) start = 1e-2 * ps;
         if (w == by::volume) {
             const double ideal = R * t / (1000 * target);
+            const gasseries z = gasseriesof(t);
             start = ideal;
-            for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
+            for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
         }
         s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
@@ -819,20 +821,34 @@ std::optional<state> uvregion3(double u, double v) {
 
 namespace {
 
+// ln(1 + x) and e^x for the Newton steps on ln p and ln v near their end:
+// four terms of their series where |x| < 1e-3 (the rest below 1e-16 of
+// them), the C library's elsewhere.
+constexpr double nearness = 1e-3;
+double lnnear1(double x) {
+    if (!(std::fabs(x) < nearness)) return std::log1p(x);
+    return x * (1 - x * (1.0 / 2 - x * (1.0 / 3 - x * (1.0 / 4))));
+}
+double expnear0(double x) {
+    if (!(std::fabs(x) < nearness)) return std::exp(x);
+    return 1 + x * (1 + x * (1.0 / 2 + x * (1.0 / 6 + x * (1.0 / 24))));
+}
+
 // The state of (u, v) in region 1 or 2 by Newton steps on pressure (its
 // logarithm in the gas) and temperature together, on the sums alone, from
 // p, t: the state of the last step, where it lies inside the region, apart
 // from its boundaries, with u and v the inputs to 1e-13. Else empty.
 std::optional<state> uvsteps(int region, double u, double v, double p, double t) {
     const bool gas = region == 2;
+    const double byv = 1 / v;
     for (int k = 0; k < 10; ++k) {
         if (!(p > plowdirect && p < pmax && t > tmin && t < t25 - gapwidth)) return std::nullopt;
         const sums q = sumsof(region, p, t);
-        const double ru = q.u - u, rv = gas ? std::log(q.v / v) : q.v - v;
+        const double ru = q.u - u, rv = gas ? lnnear1((q.v - v) * byv) : q.v - v;
         if (std::fabs(ru) <= 1e-13 * std::fabs(u) + 1e-13 && std::fabs(q.v - v) <= 1e-13 * v) {
-            const bool apartfrom = gas ? t <= t13 ? p < psat(t) * (1 - apart)
+            const bool apartfrom = gas ? t <= t13 ? belowline(p, t, apart)
                                                   : t > b23t(pmax) || p < b23p(t - gapwidth)
-                                       : t < t13 - gapwidth && p > psat(t) * (1 + apart);
+                                       : t < t13 - gapwidth && aboveline(p, t, apart);
             if (!apartfrom) return std::nullopt;
             return stateof(q);
         }
@@ -842,7 +858,7 @@ std::optional<state> uvsteps(int region, double u, double v, double p, double t)
         const double c = (gas ? -q.kappat : dbydp(q, by::volume)) * dy, d = gas ? q.alphav : slopeof(q, by::volume), det = a * d - b * c;
         const double sy = -(ru * d - b * rv) / det, st = -(a * rv - c * ru) / det;
         if (!std::isfinite(sy) || !std::isfinite(st)) return std::nullopt;
-        p = gas ? p * std::exp(sy) : p + sy;
+        p = gas ? p * expnear0(sy) : p + sy;
         t += st;
     }
     return std::nullopt;
@@ -850,7 +866,7 @@ std::optional<state> uvsteps(int region, double u, double v, double p, double t)
 
 // (u, v) in the liquid of region 1 or the gas of region 2, from starts of
 // the backward equations T(p, h) with h = u + pv: in the liquid its
-// pressure from region 1's grid of volumes, in the gas from gasz.
+// pressure from region 1's grid of volumes, in the gas from gasseries.
 std::optional<state> uvdirect(double u, double v) {
     if (v < 0.002) {  // m3/kg: above every volume of region 1
         double t = t1ph(1, u + 1000 * v), p = pressurestart1(t, v);
@@ -861,20 +877,21 @@ std::optional<state> uvdirect(double u, double v) {
         return uvsteps(1, u, v, p, t);
     }
     // p = z R t / v; h = u + z R t, the fixed point in t extrapolated from
-    // three steps (Aitken).
-    const auto pressure = [&](double t) {
+    // three steps (Aitken), the first from the ideal gas.
+    const auto pressure = [&](const gasseries &z, double t) {
         const double ideal = R * t / (1000 * v);
         double p = ideal;
-        for (int k = 0; k < 2; ++k) p = gasz(p, t) * ideal;
+        for (int k = 0; k < 2; ++k) p = z.z(p) * ideal;
         return p;
     };
     const auto step = [&](double t) {
-        const double p = pressure(t);
-        return t2ph(p, u + gasz(p, t) * R * t);
+        const gasseries z = gasseriesof(t);
+        const double p = pressure(z, t);
+        return t2ph(p, u + z.z(p) * R * t);
     };
-    const double t0 = 700, t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
+    const double t0 = gastemperature(u), t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
     const double t = d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
-    const double p = pressure(t);
+    const double p = pressure(gasseriesof(t), t);
     if (!(std::isfinite(t) && p > 0)) return std::nullopt;
     return uvsteps(2, u, v, p, t);
 }
