@@ -309,6 +309,28 @@ double start12(int region, double p, double value, by what) {
     }
 }
 
+// Region 2's smallest h, s, u or v above the pressure of the saturation
+// line at t13: each rises with T along an isobar, so that it lies on B23;
+// the least of points along B23 less a hundredth (between two points it
+// moves by far less). Below it no state of region 2 is sought there.
+double lowest2(by what) {
+    constexpr int n = 64;
+    constexpr double margin = 0.01;
+    static const auto lowest = [] {
+        std::array<double, 4> m;
+        m.fill(std::numeric_limits<double>::infinity());
+        for (int k = 0; k <= n; ++k) {
+            const double p = psat13() + (pmax - psat13()) * k / n;
+            const sums q = sumsof(2, p, b23t(p));
+            for (by w : {by::enthalpy, by::entropy, by::energy, by::volume})
+                m[int(w)] = std::fmin(m[int(w)], valueof(q, w));
+        }
+        for (double &x : m) x *= 1 - margin;
+        return m;
+    }();
+    return lowest[int(what)];
+}
+
 // A start for the state of region 3 at p, MPa, with the property value:
 // the backward equations' T and v of (p, h) and (p, s), for u those of
 // h = u + pv with the pv of their own first v, and for v that volume at
@@ -442,7 +464,7 @@ result<state> inverse(double p, double value, by what) {
         const double t1 = value <= valueof(top1, what) ? start12(1, p, value, what) : std::numeric_limits<double>::quiet_NaN();
         if (t1 > tmin + margin && t1 < t1hi - margin)
             if (const auto s = onsums(1, p, value, what, tmin + gapwidth, t1hi - gapwidth, t1)) return *s;
-        const double t2 = start12(2, p, value, what);
+        const double t2 = wet12 || value >= lowest2(what) ? start12(2, p, value, what) : std::numeric_limits<double>::quiet_NaN();
         if (t2 > t2lo + margin && t2 < t25 - margin)
             if (const auto s = onsums(2, p, value, what, t2lo + gapwidth, t25 - gapwidth, t2)) return *s;
         // Then region 3, in one pass from its backward equations. A state

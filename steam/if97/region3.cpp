@@ -304,12 +304,20 @@ state region3side(const isotherm3 &c, double p, bool liquid, double start) {
 //   s = R (tau phi_tau - phi), ds/drho = R (DT - D) / rho, ds/dT = -R TT / T,
 //   u = R T tau phi_tau, du/drho = R T DT / rho, du/dT = -R TT, dv/drho = -1 / rho^2.
 // Stops when a step would move both in their last few bits, or when the
-// steps stop shrinking below 1e-10 (the pressure's rounding, as density3).
+// steps stop shrinking below 1e-10 (the pressure's rounding, as density3),
+// or after a step that shrank quadratically to where the next would lie
+// within the last bits: the state is that at its end.
 std::optional<state> region3by(double p, double value, by what, tv start) {
     double rho = 1 / start.v, t = start.t, last = std::numeric_limits<double>::infinity();
+    bool settled = false;
     for (int k = 0; k < 30; ++k) {
         if (!(rho > 0 && t > 0)) return std::nullopt;
         const energy f = helmholtz3(rho, t);
+        if (settled) {
+            state s = fromhelmholtz(f, rho, t);
+            s.p = p;
+            return s;
+        }
         const double delta = rho / rhoc, tau = tc / t;
         const double D = delta * f.fa, DD = delta * delta * f.faa, TT = tau * tau * f.fbb,
                      DT = delta * tau * f.fab, rt = R * t;
@@ -348,6 +356,7 @@ std::optional<state> region3by(double p, double value, by what, tv start) {
         }
         rho += drho;
         t += dt;
+        settled = k > 0 && step < 1e-8 && step * step * step <= eps * last * last;
         last = step;
     }
     return std::nullopt;
