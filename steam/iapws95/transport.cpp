@@ -55,14 +55,21 @@ double drhodpreference(double rho, const deltafactors &d) {
     return 1.0 / pressure(TR * tc, rho, d, reference).dpdrho;
 }
 
-// R12-08 Eqs. (14) to (21): the critical factor mu2 at density rho, kg/m3,
-// temperature t, K, with (drho/dp)_T there and at the reference
-// temperature, kg/(m3 MPa).
-double viscosity2(double rho, double t, double drhodp, double drhodpref) {
+// R12-08 Eqs. (20) and (21): the correlation length xi, nm, at density rho,
+// kg/m3, temperature t, K, with (drho/dp)_T there and at the reference
+// temperature, kg/(m3 MPa); 0 where Delta chi is not positive. R15-11 defines
+// the conductivity's the same way with the same constants, so that one
+// serves both.
+double correlationlength(double rho, double t, double drhodp, double drhodpref) {
     const double rhor = rho / rhoc, tr = t / tc;
     const double dchi = std::fmax(0.0, rhor * pc / rhoc * (drhodp - drhodpref * TR / tr));
-    if (dchi == 0) return 1.0;  // xi and Y are zero
-    const double xi = xi0 * std::pow(dchi / Gamma0, nu / gamma);
+    return dchi == 0 ? 0.0 : xi0 * std::pow(dchi / Gamma0, nu / gamma);
+}
+
+// R12-08 Eqs. (14) to (19): the critical factor mu2 at the correlation
+// length xi, nm.
+double viscosity2(double xi) {
+    if (xi == 0) return 1.0;  // Y is zero
     double Y;
     const double c = qC * xi, d = qD * xi;
     if (xi <= xi1) {
@@ -94,11 +101,11 @@ void extras(state &s, const deltafactors *d) {
         const double drhodp = s.rho * s.kappat;
         const double ref = drhodpreference(s.rho, d ? *d : factorsofdelta(s.rho / rhoc));
         const if97::transportfactors f = if97::transportfactorsof(s.rho, s.t);
-        s.mu = if97::viscosity(f) * viscosity2(s.rho, s.t, drhodp, ref);
+        const double xi = correlationlength(s.rho, s.t, drhodp, ref);
+        s.mu = if97::viscosity(f) * viscosity2(xi);
         s.nu = s.mu / s.rho;
         if (covers(conductivityrange, s.p, s.t) && positive(s.cp) && positive(s.cv)) {
-            s.k = 1e-3 * (f.lambda0 * std::exp(f.xlambda) +
-                          if97::conductivity2(s.rho, s.t, s.cp, s.cv, s.kappat, s.mu, ref));
+            s.k = 1e-3 * (f.lambda0 * std::exp(f.xlambda) + if97::conductivity2xi(s.rho, s.t, s.cp, s.cv, s.mu, xi));
             s.alpha = s.k / (s.rho * s.cp * jperkj);
             s.pr = s.mu * s.cp * jperkj / s.k;
         }

@@ -307,6 +307,12 @@ double conductivity2(double rho, double t, double cp, double cv, double kappat, 
     return enhancement(reducedof(rho, t), cp, cv, kappat, mu, rhostar / pstar / drhodpref);
 }
 
+double conductivity2xi(double rho, double t, double cp, double cv, double mu, double xi) {
+    const reduced r = reducedof(rho, t);
+    const double y = qD * xi;
+    return enhancement(y < ymin ? 0.0 : y, r.tr, r.rhor, cp, cv, mu);
+}
+
 double conductivity(double rho, double t, double cp, double cv, double kappat, double mu) {
     const reduced r = reducedof(rho, t);
     return conductivity(r, factorsof(r), enhancementy(r.inv, r.rhor, kappat, inversezetaref(r.rhor)), cp, cv, mu);

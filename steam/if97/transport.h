@@ -98,6 +98,10 @@ double conductivity2(double rho, double t, double cp, double cv, double kappat, 
 // for that use.
 double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu,
                      double drhodpref);
+// The same from the state's correlation length xi, nm (0 where Delta chi is
+// not positive), which the viscosity's critical factor of a formulation for
+// general and scientific use shares.
+double conductivity2xi(double rho, double t, double cp, double cv, double mu, double xi);
 // Thermal conductivity, W/(m K): 1e-3 (lambda0 lambda1 + lambda2), the
 // arguments as for conductivity2.
 double conductivity(double rho, double t, double cp, double cv, double kappat, double mu);
