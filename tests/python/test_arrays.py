@@ -170,8 +170,9 @@ import signal, sys, time
 import numpy as np
 import steamtable
 h = np.full(N, 3000.0)
-steamtable.state(1.0, h=h[:1000], model="if97")
-sys.stdout.write("calling\n")
+start = time.monotonic()
+steamtable.state(1.0, h=h[:N // 10], model="if97", threads=1)
+sys.stdout.write(f"calling {time.monotonic() - start}\n")
 sys.stdout.flush()
 start = time.monotonic()
 try:
@@ -185,19 +186,18 @@ else:
 
 def test_ctrl_c_ends_a_long_array_call():
     """SIGINT a little after a long call began: KeyboardInterrupt comes
-    within a fraction of a second, long before the loop could have ended,
-    and no result is bound. The same call left alone would run for seconds
-    (checked on a tenth of it first). On one thread, so that the call is
-    long however many cores the machine has."""
+    before the loop could have done a tenth of its work, and no result is
+    bound. The time of a tenth is measured just before, in the same process,
+    so that the bound stretches with the machine's load (the sanitizer build
+    on a loaded machine is many times slower). On one thread, so that the
+    call is long however many cores the machine has."""
     n = 10_000_000
-    start = time.monotonic()
-    steamtable.state(1.0, h=np.full(n // 10, 3000.0), model="if97", threads=1)
-    whole = 10 * (time.monotonic() - start)
-    assert whole > 2.0, "the loop is too quick for this test to tell anything"
     with subprocess.Popen([sys.executable, "-c", INTERRUPTED.replace("N", str(n))],
                           stdout=subprocess.PIPE, text=True) as child:
         try:
-            assert child.stdout.readline() == "calling\n"
+            calling, tenth = child.stdout.readline().split()
+            assert calling == "calling"
+            tenth = float(tenth)
             time.sleep(0.3)
             sent = time.monotonic()
             child.send_signal(signal.SIGINT)
@@ -205,6 +205,8 @@ def test_ctrl_c_ends_a_long_array_call():
             assert child.wait(timeout=60) == 0
         finally:
             child.kill()
+    assert tenth > 0.2, "the loop is too quick for this test to tell anything"
     assert outcome == "interrupted"
+    # Left alone the call would run about nine tenths more.
     latency = float(when) - sent
-    assert latency < min(0.5, whole / 4), (latency, whole)
+    assert latency < tenth, (latency, tenth)

@@ -409,6 +409,12 @@ class Tmux:
         self.run('resize-window', '-t', 'e2e', '-x', str(width), '-y', str(height))
 
 
+def sanitizer_options(options):
+    """Variables that add options to the AddressSanitizer's own (in a
+    build without it, the program ignores them)."""
+    return {'ASAN_OPTIONS': ':'.join(filter(None, [os.environ.get('ASAN_OPTIONS'), options]))}
+
+
 def program_command(term='xterm-256color', ctype='C.UTF-8', escdelay=None, lc_all=None,
                     extra='', no_color=None, variables=None):
     """A shell command that runs the program with this terminal type,
@@ -454,10 +460,11 @@ class ConsoleTest(unittest.TestCase):
         self.tmux = Tmux(self, 'sh -c ' + shlex.quote(script), width, height, options)
         return self.tmux
 
-    def status(self):
-        """The exit status of the program, waited for."""
+    def status(self, explain=None):
+        """The exit status of the program, waited for; explain() tells on a
+        timeout what the program is doing (the screen without it)."""
         path = os.path.join(self.rundir, 'status')
-        self.wait_until(lambda: os.path.exists(path), 'the program to end')
+        self.wait_until(lambda: os.path.exists(path), 'the program to end', explain)
         with open(path) as f:
             return int(f.read())
 
@@ -833,9 +840,8 @@ class Ending(ConsoleTest):
         # back first: its modes, the normal screen, the cursor and keypad
         # modes, no colour. The sanitizers' own handlers would report a
         # signal sent from outside as a crash, so they are off here.
-        sanitizers = 'handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0'
-        variables = {'ASAN_OPTIONS': ':'.join(filter(None, [os.environ.get('ASAN_OPTIONS'),
-                                                             sanitizers]))}
+        variables = sanitizer_options(
+            'handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_abort=0:handle_sigill=0')
         for name in self.ENDING_SIGNALS:
             number = int(getattr(signal, name))
             with self.subTest(name):
@@ -874,12 +880,21 @@ class Ending(ConsoleTest):
     def test_terminal_gone(self):
         # SIGHUP ignored: the program learns of the hang-up from the failing
         # key read, and must end rather than read again and again.
-        t = self.start(ignore='HUP', tail='true')
+        #
+        # The shell that leads the terminal's session dies of the hang-up,
+        # and the kernel then sends SIGHUP and SIGCONT to the terminal's last
+        # foreground process group, the program's, while it is ending. In
+        # the sanitizer build it may be in the leak check at exit by then,
+        # which stops it with ptrace: SIGCONT discards the SIGSTOP that the
+        # check waits for, and the check waits for ever. So that check is off
+        # here; it still runs at the program's other ends, which leave the
+        # same way (terminalend, then exit).
+        t = self.start(ignore='HUP', tail='true', variables=sanitizer_options('detect_leaks=0'))
         self.wait_main()
         pid = program_under(int(t.show('pane_pid')))
         self.addCleanup(kill_if_running, pid)
         t.run('kill-server')
-        self.assertEqual(self.status(), 1)
+        self.assertEqual(self.status(lambda: process_report(pid)), 1)
 
     def test_suspend_and_resume(self):
         shell = Tmux(self, 'env PS1="$ " bash --norc --noprofile -i')
@@ -1272,6 +1287,30 @@ def terminal_modes(tty):
     with open(tty) as f:
         return subprocess.run(['stty', '-g'], stdin=f, check=True, capture_output=True,
                               text=True).stdout
+
+
+def process_report(pid):
+    """What process pid is doing, from /proc: its state, what it waits in,
+    who traces it; and the same of its children (a tracer of the
+    sanitizers' is one)."""
+    lines = []
+    for p in [pid] + [int(c) for c in proc_text(f'/proc/{pid}/task/{pid}/children').split()]:
+        status = dict(line.split(':\t', 1) for line in proc_text(f'/proc/{p}/status').splitlines()
+                      if ':\t' in line)
+        lines.append(f'process {p} ({status.get("Name", "gone")}): state {status.get("State")}, '
+                     f'waiting in {proc_text(f"/proc/{p}/wchan") or "-"}, '
+                     f'traced by {status.get("TracerPid")}, signals pending '
+                     f'{status.get("SigPnd")}/{status.get("ShdPnd")}')
+    return '\n'.join(lines)
+
+
+def proc_text(path):
+    """The text of a /proc file, '' if the process has gone."""
+    try:
+        with open(path) as f:
+            return f.read().strip()
+    except OSError:
+        return ''
 
 
 def kill_if_running(pid):
