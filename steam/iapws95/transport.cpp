@@ -120,10 +120,10 @@ void fillextras(state &s) { extras(s, nullptr); }
 
 void fillextras(state &s, const deltafactors &d) { extras(s, &d); }
 
-void fillextras(saturation &s) {
-    fillextras(s.liquid);
-    fillextras(s.vapour);
-    s.sigma = if97::surfacetension(s.t);
+void fillextras(solvedline &line) {
+    fillextras(line.s.liquid, line.liquid);
+    fillextras(line.s.vapour, line.vapour);
+    line.s.sigma = if97::surfacetension(line.s.t);
 }
 
 }  // namespace steam::iapws95::detail
