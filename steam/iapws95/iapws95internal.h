@@ -203,5 +203,11 @@ void fillextras(state &s);
 // (of each phase's).
 void fillextras(state &s, const deltafactors &d);
 void fillextras(solvedline &line);
+// An upper bound of (dp/drho)_T, MPa/(kg/m3), at the conductivity's and the
+// viscosity's reference temperature 1.5 tc and density rho, kg/m3, from a
+// table of its values along that isotherm (infinity beyond the table, up
+// to five times rhoc): the state's Delta chi is negative wherever its
+// (drho/dp)_T is clearly below the inverse of this times TR/tr.
+double referencebound(double rho);
 
 }  // namespace steam::iapws95::detail

@@ -306,6 +306,24 @@ TEST(Iapws95Transport, ReleaseCheckValues) {
     }
 }
 
+// The bound of the reference isotherm's slope that lets a state skip the
+// reference when its Delta chi is negative: above the slope itself at every
+// density it covers (a bound below it anywhere would drop the critical
+// enhancements of states there), and close enough to it to be of use.
+TEST(Iapws95Transport, ReferenceSlopeBound) {
+    const double tref = 1.5 * iapws95::tc;
+    double loosest = 1;
+    for (int k = 0; k <= 200000; ++k) {
+        const double rho = 1e-3 * std::pow(5 * iapws95::rhoc / 1e-3, k / 200000.0) * (1 - 1e-12);
+        const double slope = detail::pressure(tref, rho).dpdrho;
+        const double bound = detail::referencebound(rho);
+        ASSERT_GE(bound, slope) << rho << " kg/m3";
+        loosest = std::fmax(loosest, bound / slope);
+    }
+    EXPECT_LT(loosest, 1.1);
+    EXPECT_TRUE(std::isinf(detail::referencebound(5 * iapws95::rhoc)));
+}
+
 // The range: states beyond IF97 that this model answers, states in ice
 // refused naming their curve, and the rest of the edge.
 TEST(Iapws95Range, AcceptsTheFluidAndRefusesIce) {
