@@ -4,7 +4,6 @@
 // "Revised Supplementary Release on Backward Equations for Specific Volume
 // as a Function of Pressure and Temperature v(p,T) for Region 3"): the start
 // values of region 3's density at (p, T).
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -455,28 +454,18 @@ struct reducing {
     int e;
 };
 
-constexpr int lowest(const auto &A) {
-    int m = 0;
-    for (int x : A) m = std::min(m, x);
-    return m;
-}
-constexpr int highest(const auto &A) {
-    int m = 0;
-    for (int x : A) m = std::max(m, x);
-    return m;
-}
-
-// Equations 4 and 5 of a subregion. The terms in table order go to four
-// sums in turn, added at the end: four chains of additions, not one.
+// Equations 4 and 5 of a subregion, from the powers its tables name (each
+// made once, in registers). The terms in table order go to four sums in
+// turn, added at the end: four chains of additions, not one.
 template <const reducing &R, const auto &I, const auto &J, const auto &n>
 double v3(double p, double t) {
     const double pa = p / R.p - R.a, tb = t / R.t - R.b;
     const double x = R.c == 1 ? pa : std::sqrt(pa), y = R.d == 1 ? tb : std::sqrt(std::sqrt(tb));
-    const auto X = powtable<lowest(I), highest(I)>(x);
-    const auto Y = powtable<lowest(J), highest(J)>(y);
+    const auto X = powersetof<I>(x);
+    const auto Y = powersetof<J>(y);
     double part[4] = {};
     [&]<std::size_t... k>(std::index_sequence<k...>) {
-        ((part[k % 4] += n[k] * X[I[k]] * Y[J[k]]), ...);
+        ((part[k % 4] += n[k] * X.template at<I[k]>() * Y.template at<J[k]>()), ...);
     }(std::make_index_sequence<std::size(n)>());
     const double s = (part[0] + part[1]) + (part[2] + part[3]);
     if constexpr (R.e == 0) return R.v * std::exp(s);

@@ -22,19 +22,49 @@ using namespace detail;
 
 namespace detail {
 
-// Region 2's compression factor to first order in pressure (the terms of
-// its residual part linear in pi, the second virial coefficient), kept
-// within 0.9 to 1, where it is a start: v = z R T / p, h = u + z R T.
-double gasz(double p, double t) {
-    const double x = tstar2 / t - 0.5, x2 = x * x, x3 = x2 * x;
-    const double b = R2n[0] + R2n[1] * x + R2n[2] * x2 + R2n[3] * x3 + R2n[4] * (x3 * x3);
-    return std::fmin(std::fmax(1 + p / pstar2 * b, 0.9), 1.0);
+// The rows of region 2's residual table with I up to 3, the first of the
+// table: the gas's compression factor to third order in pi.
+constexpr std::size_t gasrows = [] {
+    std::size_t k = 0;
+    while (R2I[k] <= 3) ++k;
+    return k;
+}();
+static_assert(R2I[0] == 1 && R2I[gasrows - 1] == 3);
+template <const auto &T>
+constexpr auto gashead() {
+    std::array<std::remove_cvref_t<decltype(T[0])>, gasrows> a{};
+    for (std::size_t k = 0; k < gasrows; ++k) a[k] = T[k];
+    return a;
+}
+constexpr auto gasI = gashead<R2I>();
+constexpr auto gasJ = gashead<R2J>();
+constexpr auto gasn = gashead<R2n>();
+
+[[gnu::flatten]] gasseries gasseriesof(double t) {
+    const taupart<double> b = region2tau(t);
+    const auto S = bsums<gasI, gasJ, gasn>(powersetof<gasJ>(b.b, b.byb));
+    return {S.g[0], 2 * S.g[1], 3 * S.g[2]};
+}
+double gasseries::z(double p) const {
+    const double pi = p / pstar2;
+    return std::fmin(std::fmax(1 + pi * (b1 + pi * (b2 + pi * b3)), 0.9), 1.0);
+}
+double gasz(double p, double t) { return gasseriesof(t).z(p); }
+
+double gastemperature(double u) {
+    constexpr double t0 = 700;  // K
+    // The ideal-gas part's energy and its slope in T at t0, made once.
+    static const std::array<double, 2> ideal = [] {
+        const double tau = tstar2 / t0;
+        const energy o = idealsums<R2I0, R2J0, R2n0>(region2idealpowers(t0), tau);
+        return std::array<double, 2>{R * t0 * (tau * o.fb - 1), -R * tau * tau * o.fbb - R};
+    }();
+    return t0 + (u - ideal[0]) / ideal[1];
 }
 
 // Region 1's specific volumes on a grid of temperatures, tmin to t13, and
-// pressures up to pmax, made once at the first call and only read after it:
-// between its points v is near linear in p, and in T within 0.02 K of the
-// state's above 280 K (the start of the volume's Newton steps).
+// pressures up to pmax, made once at the first call and only read after it,
+// for the starts of Newton steps on the volume.
 struct volumegrid {
     static constexpr int nt = 192, np = 10;
     double v[nt + 1][np + 1];
@@ -54,21 +84,27 @@ const volumegrid &volumes1() {
 }
 // The temperature, K, of region 1 at p, MPa, with volume v, m3/kg, from the
 // grid, on the part where v rises with T (above 280 K, past every
-// isobar's density maximum).
+// isobar's density maximum): v at p through three of the grid's pressures,
+// and T through three of its temperatures about v, each a parabola.
 double volumestart1(double p, double v) {
     const volumegrid &g = volumes1();
-    const double x = std::fmin(std::fmax(p / pmax * volumegrid::np, 0.0), volumegrid::np - 1e-9);
-    const int j = int(x);
-    const double w = x - j;
-    const auto at = [&](int k) { return g.v[k][j] + w * (g.v[k][j + 1] - g.v[k][j]); };
-    int lo = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1, hi = volumegrid::nt;
+    const int j = std::min(int(std::fmax(p / pmax * volumegrid::np, 0.0)), volumegrid::np - 2);
+    // Lagrange's weights of the pressures j, j + 1, j + 2 at p.
+    const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
+    const double w0 = (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), w1 = (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
+                 w2 = (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1));
+    const auto at = [&](int k) { return w0 * g.v[k][j] + w1 * g.v[k][j + 1] + w2 * g.v[k][j + 2]; };
+    const int lowest = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1;
+    int lo = lowest, hi = volumegrid::nt;
     if (!(v > at(lo) && v < at(hi))) return std::numeric_limits<double>::quiet_NaN();
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         (at(mid) < v ? lo : hi) = mid;
     }
-    const double a = at(lo), b = at(hi);
-    return gridt(lo) + (gridt(hi) - gridt(lo)) * (v - a) / (b - a);
+    const int k = std::min(std::max(lo - 1, lowest), volumegrid::nt - 2);
+    const double a = at(k), b = at(k + 1), c = at(k + 2);
+    return gridt(k) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridt(k + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
+           gridt(k + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
 }
 
 // The pressure, MPa, of region 1 at t, K, with volume v, m3/kg, from the
@@ -109,8 +145,16 @@ std::string ptrange() {
            " MPa";
 }
 
-// Lowest pressure of the saturation line, MPa.
-double psatmin() { return psat(tmin); }
+// Lowest pressure of the saturation line, and its pressure at t13, MPa,
+// each made once.
+double psatmin() {
+    static const double p = psat(tmin);
+    return p;
+}
+double psat13() {
+    static const double p = psat(t13);
+    return p;
+}
 
 std::string satrange() {
     return "outside the IF97 saturation line: " + num(psatmin() * 1e6, 3) + " Pa to " + num(pc) + " MPa, " +
@@ -255,9 +299,9 @@ double start12(int region, double p, double value, by what) {
         case by::energy: {
             if (region == 1) return t1ph(p, value + p);
             // t = t2ph(p, u + z R t), its fixed point extrapolated from
-            // three steps (Aitken).
+            // three steps (Aitken), the first from the ideal gas.
             const auto step = [&](double t) { return t2ph(p, value + gasz(p, t) * R * t); };
-            const double t0 = 700, t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
+            const double t0 = gastemperature(value), t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
             return d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
         }
         default: {
@@ -393,7 +437,7 @@ result<state> inverse(double p, double value, by what) {
     // short of value, and the walk below decides.
     if (p >= psatmin()) {
         constexpr double margin = 1.0;  // K
-        const bool wet12 = p <= psat(t13);  // the dome between regions 1 and 2
+        const bool wet12 = p <= psat13();  // the dome between regions 1 and 2
         const double t1hi = wet12 ? tsat(p) : t13, t2lo = wet12 ? t1hi : b23t(p);
         const double t1 = start12(1, p, value, what);
         if (t1 > tmin + margin && t1 < t1hi - margin)
@@ -406,7 +450,7 @@ result<state> inverse(double p, double value, by what) {
         // pressure on the far side of the saturation temperature (inside
         // the dome, where the basic equation runs on metastable), is left
         // to the walk.
-        if (p > psat(t13)) {
+        if (p > psat13()) {
             const auto s = region3by(p, value, what, start3(p, value, what));
             // Within gapwidth of 623.15 K or of B23 the walk decides between
             // the regions.
@@ -424,7 +468,7 @@ result<state> inverse(double p, double value, by what) {
     bool wet3 = true;   // whose saturated states are region 3's
     if (p < psatmin()) {
         pieces[count++] = {2, t25, false};
-    } else if (p <= psat(t13)) {
+    } else if (p <= psat13()) {
         ts = tsat(p);
         wet3 = false;
         pieces[count++] = {1, ts, true};
@@ -601,7 +645,7 @@ result<state> pv(double p, double v, int branch) {
         if (branch != 1) return nobranch(branch, 1);
         return withtransport(inverse(p, v, by::volume));
     }
-    const double t1hi = p <= psat(t13) ? tsat(p) : t13;
+    const double t1hi = p <= psat13() ? tsat(p) : t13;
     // The maximum's temperature, by secant steps on alphav (at most 277.2 K
     // on every isobar).
     double ta = tmin, aa = cold.alphav, tb = std::fmin(t1hi, 280.0);
@@ -654,7 +698,7 @@ result<state> metastable(double p, double t) {
 // The saturation states are filled where they are made, and copied once.
 result<saturation> satbypressureparts(double p, unsigned parts) {
     if (!(p >= psatmin() && p <= pc)) return failure{"pressure " + satrange()};
-    saturation s = p == pc ? saturated(pc, tc, true) : saturated(p, tsat(p), p > psat(t13));
+    saturation s = p == pc ? saturated(pc, tc, true) : saturated(p, tsat(p), p > psat13());
     fillparts(s, parts);
     return s;
 }

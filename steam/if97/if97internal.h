@@ -260,9 +260,20 @@ double t2ps(double p, double s);
 double b2bcp(double h);
 double b2bch(double p);
 
-// Region 2's compression factor at (p, t) to first order in pressure, kept
-// within 0.9 to 1: a start for the gas's states.
+// Region 2's gas to third order in pressure at t, K: its compression
+// factor z = 1 + pi (b1 + pi (b2 + pi b3)), pi = p/1 MPa, from the terms of
+// the residual part with I up to 3, summed in tau once for t; z(p), p in
+// MPa, is kept within 0.9 to 1, where it is a start: v = z R T / p,
+// h = u + z R T. gasz is the same at (p, t) at once.
+struct gasseries {
+    double b1, b2, b3;
+    double z(double p) const;
+};
+gasseries gasseriesof(double t);
 double gasz(double p, double t);
+// A start for the gas's temperature, K, of internal energy u, kJ/kg: one
+// Newton step on the ideal-gas part's energy from 700 K.
+double gastemperature(double u);
 
 // Starts for region 1 from a grid of its volumes made once: the
 // temperature, K, at p, MPa, with volume v, m3/kg, above 280 K; and the
@@ -277,8 +288,9 @@ std::string num(double x, int decimals = -1);
 // The ranges that failures name.
 std::string ptrange();
 std::string satrange();
-// Lowest pressure of the saturation line, MPa.
+// Lowest pressure of the saturation line, and its pressure at t13, MPa.
 double psatmin();
+double psat13();
 // The failure of a branch outside 1..n.
 failure nobranch(int branch, int n);
 // Whether (p, t) is in the formulation's range.

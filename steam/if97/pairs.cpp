@@ -109,8 +109,9 @@ std::optional<state> tvdirect(double t, double v) {
     if (!(t >= tmin && t <= tmax && v > 0 && std::isfinite(v))) return std::nullopt;
     // The gas's pressure, MPa, to first order.
     const double ideal = R * t / (1000 * v);
+    const gasseries z = gasseriesof(t);
     double start = ideal;
-    for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
+    for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
     // The isotherm of the gas, made once where it is needed.
     isotherm12 c;
     c.region = 0;
@@ -124,7 +125,7 @@ std::optional<state> tvdirect(double t, double v) {
         const double ps = psat(t);
         // Above the largest volume of region 1's liquid, at t13 on the
         // saturation line, the gas first.
-        static const double liquidmost = sumsof(1, psat(t13), t13).v;
+        static const double liquidmost = sumsof(1, psat13(), t13).v;
         if (v > liquidmost)
             if (const auto s = gas(2, ps)) return s;
         const isotherm12 c1 = isotherm12of(1, t);
@@ -201,8 +202,9 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
         if (!(start > plowdirect)) start = 1e-2 * ps;
         if (w == by::volume) {
             const double ideal = R * t / (1000 * target);
+            const gasseries z = gasseriesof(t);
             start = ideal;
-            for (int k = 0; k < 3; ++k) start = gasz(start, t) * ideal;
+            for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
         }
         s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
@@ -850,7 +852,7 @@ std::optional<state> uvsteps(int region, double u, double v, double p, double t)
 
 // (u, v) in the liquid of region 1 or the gas of region 2, from starts of
 // the backward equations T(p, h) with h = u + pv: in the liquid its
-// pressure from region 1's grid of volumes, in the gas from gasz.
+// pressure from region 1's grid of volumes, in the gas from gasseries.
 std::optional<state> uvdirect(double u, double v) {
     if (v < 0.002) {  // m3/kg: above every volume of region 1
         double t = t1ph(1, u + 1000 * v), p = pressurestart1(t, v);
@@ -861,20 +863,21 @@ std::optional<state> uvdirect(double u, double v) {
         return uvsteps(1, u, v, p, t);
     }
     // p = z R t / v; h = u + z R t, the fixed point in t extrapolated from
-    // three steps (Aitken).
-    const auto pressure = [&](double t) {
+    // three steps (Aitken), the first from the ideal gas.
+    const auto pressure = [&](const gasseries &z, double t) {
         const double ideal = R * t / (1000 * v);
         double p = ideal;
-        for (int k = 0; k < 2; ++k) p = gasz(p, t) * ideal;
+        for (int k = 0; k < 2; ++k) p = z.z(p) * ideal;
         return p;
     };
     const auto step = [&](double t) {
-        const double p = pressure(t);
-        return t2ph(p, u + gasz(p, t) * R * t);
+        const gasseries z = gasseriesof(t);
+        const double p = pressure(z, t);
+        return t2ph(p, u + z.z(p) * R * t);
     };
-    const double t0 = 700, t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
+    const double t0 = gastemperature(u), t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
     const double t = d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
-    const double p = pressure(t);
+    const double p = pressure(gasseriesof(t), t);
     if (!(std::isfinite(t) && p > 0)) return std::nullopt;
     return uvsteps(2, u, v, p, t);
 }

@@ -30,11 +30,11 @@ constexpr double n[] = {
 // Region 3's sums in tau at temperature t: each density along the isotherm
 // then takes only the sums in delta.
 static_assert(std::size(isotherm3{}.S.g) == distinctcount<I>());
-isotherm3 isotherm3of(double t) { return {t, tc / t, bsums<I, J, n>(powtable<0, 26>(tc / t))}; }
+isotherm3 isotherm3of(double t) { return {t, tc / t, bsums<I, J, n>(powersetof<J>(tc / t))}; }
 
 energy helmholtz3(const isotherm3 &c, double rho) {
     const double delta = rho / rhoc;
-    energy f = asums<I>(c.S, powtable<0, 11>(delta), delta, c.tau);
+    energy f = asums<I>(c.S, powersetof<I>(delta), delta, c.tau);
     f.f += n1 * std::log(delta);
     f.fa += n1 / delta;
     f.faa -= n1 / (delta * delta);
@@ -43,53 +43,68 @@ energy helmholtz3(const isotherm3 &c, double rho) {
 
 namespace {
 
-// Pressure, MPa, and its derivative in density, MPa/(kg/m3), at rho on the
-// isotherm: of the sums only delta phi_delta and delta^2 phi_deltadelta,
-// each in two interleaved chains of additions.
+// Pressure, MPa, and its first three derivatives in density, MPa/(kg/m3)^k,
+// at rho on the isotherm: of the sums only those of I^k a^I S_I that they
+// take (p = rho R T D with D = delta phi_delta = n1 + sum I a^I S_I, so that
+// rho^(k-1) d^k p/drho^k / (R T) sums the factors below), each of the first
+// two in two interleaved chains of additions.
 struct pressure {
-    double p, dpdrho;
+    double p, dpdrho, d2, d3;
 };
 pressure pressure3(const isotherm3 &c, double rho) {
     constexpr auto Is = distinct<I>();
-    const auto A = powtable<0, 11>(rho / rhoc);
-    double d[2] = {n1, 0}, dd[2] = {-n1, 0};
+    const auto A = powersetof<I>(rho / rhoc);
+    double d[2] = {n1, 0}, dd[2] = {-n1, 0}, d2 = 0, d3 = 0;
+    const auto term = [&]<std::size_t m>() {
+        constexpr int i = Is[m];
+        const double x = A.template at<i>() * c.S.g[m];
+        d[m % 2] += double(i) * x;
+        dd[m % 2] += double(i * (i - 1)) * x;
+        d2 += double(i * i * (i + 1)) * x;
+        d3 += double((i + 1) * i * i * (i - 1)) * x;
+    };
     [&]<std::size_t... m>(std::index_sequence<m...>) {
-        ((d[m % 2] += double(Is[m]) * (A[Is[m]] * c.S.g[m]),
-          dd[m % 2] += double(Is[m] * (Is[m] - 1)) * (A[Is[m]] * c.S.g[m])),
-         ...);
+        (term.template operator()<m>(), ...);
     }(std::make_index_sequence<Is.size()>());
     const double fa = d[0] + d[1], faa = dd[0] + dd[1], rt = R * c.t / 1000;
-    return {rho * rt * fa, rt * (2 * fa + faa)};
+    return {rho * rt * fa, rt * (2 * fa + faa), rt * d2 / rho, rt * d3 / (rho * rho)};
 }
 
 constexpr double eps = std::numeric_limits<double>::epsilon();
 
 // The density, kg/m3, at which the region 3 pressure at t is p, from rho
-// (where the pressure and its slope are at) and within the bracket
+// (where the pressure and its derivatives are at) and within the bracket
 // lo < rho < hi, across which p3 - p changes sign from negative to
-// positive. Newton steps, halving the bracket whenever a step would leave
-// it or the slope is not positive. Stops when a step changes rho in its
-// last few bits; when the steps, shrinking quadratically, put the next one
-// there (s_k^3 / s_(k-1)^2 below it, s the relative steps: the step is
-// taken and no further evaluation made); or when the steps stop shrinking
-// at about 1e-13 of rho: there the pressure's own rounding (a few hundred
-// units in its last place, from the cancelling terms of the sum) decides
-// them. The first step has no step before it to predict from: from a start
-// already close (a backward equation's, a nearby state's) it is followed by
-// a second.
+// positive. Newton's steps, near the root Chebyshev's (with the
+// curvature's correction -f''/(2 f') dx^2 to the Newton step dx), halving the bracket whenever a
+// step would leave it or the slope is not positive. A step of error
+// (2 c2^2 - c3) dx^3 (c_k = f^(k)/(k! f')) below a tenth of rho's last
+// place, where the correction is small beside the step, ends the steps
+// without a further evaluation: from a backward equation's start (1e-8 to
+// 1e-6 off) the first does. Otherwise it stops when a step changes rho in
+// its last few bits; when the steps, shrinking at least quadratically, put
+// the next one there (s_k^3 / s_(k-1)^2 below it, s the relative steps);
+// or when the steps stop shrinking at about 1e-13 of rho: there the
+// pressure's own rounding (a few hundred units in its last place, from the
+// cancelling terms of the sum) decides them.
 double density3(const isotherm3 &c, double p, double rho, double lo, double hi, pressure at) {
-    double last = 0;  // the last relative Newton step, 0 before the first, 1 after a halving
+    double last = 0;  // the last relative step, 0 before the first, 1 after a halving
     for (int k = 0; k < 200; ++k) {
         if (k > 0) at = pressure3(c, rho);
-        const auto [q, d] = at;
-        const double f = q - p;
+        const double f = at.p - p;
         if (f == 0) return rho;
         (f < 0 ? lo : hi) = rho;
-        double next = rho - f / d;
-        const bool newton = d > 0 && next > lo && next < hi;
-        if (!newton) next = (lo + hi) / 2;
-        const double step = std::fabs(next - rho) / rho;
-        rho = next;
+        const double byd = 1 / at.dpdrho, dx = -f * byd, c2 = 0.5 * at.d2 * byd, c3 = at.d3 * byd / 6;
+        // Near the root (the correction below a thousandth of the step)
+        // Chebyshev's step, farther away Newton's.
+        const double bent = c2 * dx;
+        const bool near = std::fabs(bent) < 1e-3;
+        const double next = near ? rho + dx - bent * dx : rho + dx;
+        const bool newton = at.dpdrho > 0 && next > lo && next < hi;
+        if (newton && near && std::fabs((2 * c2 * c2 - c3) * dx * dx * dx) <= 0.1 * eps * rho) return next;
+        const double to = newton ? next : (lo + hi) / 2;
+        const double step = std::fabs(to - rho) / rho;
+        rho = to;
         if (step <= 4 * eps || (newton && step < 1e-10 && step > last / 2) || hi - lo <= 4 * eps * hi) return rho;
         if (newton && step < 1e-6 && step < last / 2 && step * step * step <= eps * last * last) return rho;
         last = newton ? step : 1;

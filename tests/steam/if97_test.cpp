@@ -389,7 +389,11 @@ TEST(If97Boundaries, CriticalPoint) {
 // metastable side too, which the backward equations do not describe),
 // next to the critical point and across the region. Both satisfy the
 // pressure to its rounding; on the flat isotherms next to the critical
-// point that leaves the densities 1e-10 apart.
+// point that leaves the densities 1e-10 apart. That rounding is largest in
+// the liquid next to 623.15 K, where the terms of delta phi_delta cancel to
+// about 1/4500 of their size: about 6e-13 of p between neighbouring
+// densities, so that a density at the root to rounding may miss p by
+// twice that.
 TEST(If97Boundaries, Region3DensityFromTheBackwardStart) {
     const auto expectsame = [](double p, double t, bool liquid) {
         SCOPED_TRACE(testing::Message() << p << " MPa, " << t << " K, " << (liquid ? "liquid" : "vapour"));
@@ -397,7 +401,7 @@ TEST(If97Boundaries, Region3DensityFromTheBackwardStart) {
         const double far = liquid || t >= detail::tc ? 799.999 : 1000 * p / (detail::R * t) * (1 + 1e-7);
         const if97::state walked = detail::region3side(p, t, liquid, far);
         EXPECT_NEAR(started.rho, walked.rho, 1e-9 * walked.rho);
-        EXPECT_NEAR(detail::p3(started.rho, t), p, 1e-12 * p);
+        EXPECT_NEAR(detail::p3(started.rho, t), p, 1.5e-12 * p);
         // The stable side's root lies on its side of the critical density.
         if (t < detail::tc && liquid == (p >= detail::psat(t))) {
             EXPECT_EQ(started.rho > detail::rhoc, liquid);
