@@ -37,7 +37,9 @@ constexpr double eps0 = 1 / (4e-7 * pi * c * c);  // permittivity of vacuum, C2/
 
 double dielectric(double rho, double t) {
     if (!(rho > 0 && t > tg)) return std::numeric_limits<double>::quiet_NaN();
-    const double delta = rho / rhoc, tau = tc / t;
+    // What does not wait for the g factor first: its powers, 1/T, B and
+    // 1/(4 - 4 B), so that the chain from the sum to the result is short.
+    const double delta = rho * (1 / rhoc), tau = tc / t, byt = 1 / t;
     // The powers by multiplication: delta^i_h, and tau^j_h from tau^(1/4)
     // and tau^(1/2) (every j_h is a multiple of 1/4).
     const double d2 = delta * delta, d3 = d2 * delta, d4 = d2 * d2, d5 = d4 * delta, d10 = d5 * d5;
@@ -53,15 +55,16 @@ double dielectric(double rho, double t) {
             if (i[k] != ih[k] || j[k] != jh[k]) return false;
         return std::size(i) == std::size(ih);
     }());
-    double g = 1;
-    for (std::size_t k = 0; k < std::size(Nh); ++k) g += Nh[k] * d[k] * e[k];
+    // Equations 3 and 4 with the density in mol/m3, rho/M: A = a rho g / T
+    // and B = b rho.
+    constexpr double a = NA * mu * mu / (M * eps0 * kB), b = NA * alpha / (3 * eps0 * M);
+    const double B = b * rho, byfour = 1 / (4 - 4 * B), arhot = a * rho * byt;
+    // g in two chains of additions, the terms in table order taken in turn;
     // (T/228 K - 1)^-1.2 as exp(-1.2 ln), two calls cheaper than one pow.
-    g += N12 * delta * std::exp(-1.2 * std::log(t / tg - 1));
-    // Equations 3 and 4, with the density in mol/m3.
-    const double rhom = rho / M;
-    const double A = NA * mu * mu * rhom * g / (eps0 * kB * t);
-    const double B = NA * alpha * rhom / (3 * eps0);
-    return (1 + A + 5 * B + std::sqrt(9 + 2 * A + 18 * B + A * A + 10 * A * B + 9 * B * B)) / (4 - 4 * B);
+    double g2[2] = {1, N12 * delta * std::exp(-1.2 * std::log(t / tg - 1))};
+    for (std::size_t k = 0; k < std::size(Nh); ++k) g2[k % 2] += Nh[k] * d[k] * e[k];
+    const double A = arhot * (g2[0] + g2[1]);
+    return (1 + A + 5 * B + std::sqrt(9 + 2 * A + 18 * B + A * A + 10 * A * B + 9 * B * B)) * byfour;
 }
 
 }  // namespace steam

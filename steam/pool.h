@@ -7,6 +7,10 @@
 
 namespace steam::detail {
 
+// States per piece of the pool in the batch routines: enough that taking
+// one costs nothing beside it, few enough that the threads end together.
+inline constexpr std::size_t batchpiece = 512;
+
 // The number of threads a batch uses when asked for 0: every hardware
 // thread this process may run on (at least 1).
 unsigned hardwarethreads();

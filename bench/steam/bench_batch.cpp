@@ -5,7 +5,8 @@
 // on, for 1e7 states;
 // beside the pool, the same threads each running a batch of its own share
 // on one thread (no pool, no shared counter): what the machine itself gives
-// that many threads. The ratios are printed at the end. pythontwin is the
+// that many threads; and the memory floor, the batch's traffic alone
+// through the same pool. The ratios are printed at the end. pythontwin is the
 // batch bench_python.py makes through the Python module, for its ratio.
 #include <benchmark/benchmark.h>
 
@@ -107,6 +108,25 @@ void independent(benchmark::State &state, int r) {
     }
 }
 
+// The batch's memory traffic alone: the two inputs read and one output
+// written per state (their sum, no property computed), in the batch's
+// pieces through the same pool on threads threads (0: every hardware
+// thread), for the same count states: what the memory allows the batch with
+// h alone on one thread and on all.
+void memory(benchmark::State &state, unsigned threads) {
+    const inputs &in = region(1);
+    std::vector<double> h(count);
+    const double *p = in.p.data(), *t = in.t.data();
+    double *out = h.data();
+    for (auto _ : state) {
+        steam::detail::parallelfor(count, steam::detail::batchpiece, threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) out[i] = p[i] + t[i];
+        });
+        benchmark::DoNotOptimize(h.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // bench_python.py's region-1 states (p and T each evenly from end to end),
 // h only, on one thread, into an array of its own each time, as a Python
 // call allocates its result.
@@ -159,6 +179,11 @@ BATCH(5, 0);
 INDEPENDENT(1);
 INDEPENDENT(2);
 INDEPENDENT(5);
+#define MEMORY(n)                                                                                  \
+    BENCHMARK_CAPTURE(memory, threads##n, n)->Repetitions(5)->Iterations(3)->UseRealTime()       \
+        ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+MEMORY(1);
+MEMORY(0);
 BENCHMARK(pythontwin)->Repetitions(7)->Iterations(3)->UseRealTime()->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -203,6 +228,15 @@ public:
                         onestate, single, single / onestate, all, cores, single / all, alone, single / alone,
                         0.75 * cores);
         }
+        // The memory floor: the same traffic without the properties.
+        double single = 0, all = 0;
+        for (const auto &[name, value] : realtime) {
+            if (name.find("memory/threads1/") == 0) single = value * 1e6 / count;
+            if (name.find("memory/threads0/") == 0) all = value * 1e6 / count;
+        }
+        std::printf("\nmemory floor (p and T read, one value written, no property; the same pool and pieces):\n");
+        std::printf("%-8s %16s %20s %10s\n", "", "1 thread", "all threads", "speed-up");
+        std::printf("%-8s %13.2f ns %14.2f ns (%2u) %9.2f\n", "memory", single, all, cores, single / all);
     }
 
 private:

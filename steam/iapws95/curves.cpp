@@ -1,9 +1,12 @@
 // The auxiliary equations of the saturation line (IAPWS SR1-86(1992)), the
 // start of every saturation solution, and the melting and sublimation
 // curves of IAPWS R14-08(2011), the lower edge of the fluid.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 #include "iapws95internal.h"
 #include "steam/if97/if97internal.h"
@@ -32,20 +35,24 @@ constexpr double dphi = 2319.5246;
 constexpr double alpha0 = 1.0;  // kJ/kg
 
 // r^k by squaring.
-double power(double r, int k) {
+constexpr double power(double r, int k) {
     double y = 1.0;
     for (; k > 0; k >>= 1, r *= r)
         if (k & 1) y *= r;
     return y;
 }
 
-// sum k[i] x^(e[i]/den), from r = x^(1/den).
-template <std::size_t n>
-double sum(const double (&k)[n], const int (&e)[n], double r) {
-    double s = 0;
-    for (std::size_t i = 0; i < n; ++i) s += k[i] * power(r, e[i]);
-    return s;
+// sum k[i] x^(e[i]/den), from r = x^(1/den), in the tables' order.
+template <const auto &k, const auto &e>
+double sum(double r) {
+    return [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (0.0 + ... + (k[i] * power(r, e[i])));
+    }(std::make_index_sequence<std::size(k)>());
 }
+
+// The densities of Eqs. (2) and (3) from r = vartheta^(1/3).
+double liquidof(double r) { return rhoc * (1.0 + sum<b, be>(r)); }
+double vapourof(double r) { return rhoc * std::exp(sum<c, ce>(std::sqrt(r))); }
 
 }  // namespace
 
@@ -53,23 +60,25 @@ auxsaturation auxpressure(double t) {
     const double th = t / tc, v = 1.0 - th;
     const double r2 = std::sqrt(v);
     auxsaturation r{};
-    const double lnp = sum(a, ae, r2) / th;
+    const double lnp = sum<a, ae>(r2) / th;
     r.p = pc * std::exp(lnp);
     // d ln p / dT = -(1/T)(ln(p/pc) + sum a[i] e[i] vartheta^(e[i]-1)), e[i]
     // = ae[i]/2.
-    double ds = 0;
-    for (std::size_t i = 0; i < std::size(a); ++i) ds += a[i] * (ae[i] / 2.0) * power(r2, ae[i] - 2);
+    const double ds = [&]<std::size_t... i>(std::index_sequence<i...>) {
+        return (0.0 + ... + (a[i] * (ae[i] / 2.0) * power(r2, ae[i] - 2)));
+    }(std::make_index_sequence<std::size(a)>());
     r.dpdt = -r.p / t * (lnp + ds);
     return r;
 }
 
-double auxliquid(double t) { return rhoc * (1.0 + sum(b, be, std::cbrt(1.0 - t / tc))); }
-double auxvapour(double t) { return rhoc * std::exp(sum(c, ce, std::sqrt(std::cbrt(1.0 - t / tc)))); }
+double auxliquid(double t) { return liquidof(std::cbrt(1.0 - t / tc)); }
+double auxvapour(double t) { return vapourof(std::cbrt(1.0 - t / tc)); }
 
 auxsaturation auxdensities(double t) {
-    auxsaturation r = auxpressure(t);
-    r.rhol = auxliquid(t);
-    r.rhov = auxvapour(t);
+    auxsaturation r{};
+    const double root = std::cbrt(1.0 - t / tc);
+    r.rhol = liquidof(root);
+    r.rhov = vapourof(root);
     return r;
 }
 
@@ -88,9 +97,28 @@ double auxtemperature(double p) {
     return t;
 }
 
+const auxrange *auxcell(double t) {
+    constexpr int cells = 256;
+    constexpr double margin = 1e-9;
+    constexpr double width = (tc - tmin) / cells;
+    static const std::array<auxrange, cells> table = [] {
+        std::array<auxrange, cells> r;
+        for (int k = 0; k < cells; ++k) {
+            const double lo = tmin + k * width, hi = k + 1 == cells ? tc : tmin + (k + 1) * width;
+            r[k] = {auxpressure(lo).p * (1 - margin), auxpressure(hi).p * (1 + margin), auxvapour(lo) * (1 - margin)};
+        }
+        return r;
+    }();
+    if (!(t >= tmin && t < tc)) return nullptr;
+    return &table[std::min(static_cast<int>((t - tmin) / width), cells - 1)];
+}
+
 auxsaturation auxiliary(double t) {
     const double th = t / tc;
-    auxsaturation r = auxdensities(t);
+    auxsaturation r = auxpressure(t);
+    const auxsaturation densities = auxdensities(t);
+    r.rhol = densities.rhol;
+    r.rhov = densities.rhov;
     // The powers of theta by products, the half-integer ones with its root.
     const double h = std::sqrt(th), t2 = th * th, t3 = t2 * th, t4 = t2 * t2, t16 = power(t4, 4);
     const double t19 = t16 * t3, t53 = power(t16, 3) * t4 * th;

@@ -173,7 +173,8 @@ struct taupowers {
     std::array<double, thi + 1> whole;
     std::array<double, 13> eighths;
 };
-taupowers powersoftau(double tau) {
+// Inlined, so that a sum leaves out the powers its terms do not use.
+[[gnu::always_inline]] inline taupowers powersoftau(double tau) {
     taupowers p;
     p.whole = powersof<thi>(tau);
     // tau^(1/2), tau^(1/4), tau^(1/8) by roots, the other eighths as their

@@ -42,7 +42,7 @@ std::string range() {
 
 // The lowest pressure of the saturation line, at the triple point, MPa.
 double ptriple() {
-    static const double p = saturated(ttriple)->p;
+    static const double p = saturated(ttriple)->s.p;
     return p;
 }
 
@@ -76,12 +76,19 @@ std::optional<failure> outsidefromdensity(double p, double t) {
     return outside(p > pmax && p <= pmax * (1 + 1e-12) ? pmax : p, t);
 }
 
-// The state with its transport and dielectric fields (from the residual
-// part's factors in delta d at its density).
-state finished(state s) {
-    fillextras(s);
-    return s;
+// A single-phase state with the residual part's factors in delta at its
+// density, which its transport and dielectric fields take.
+struct solved {
+    state s;
+    deltafactors d;
+};
+solved solvedat(double t, double rho) {
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    return {single(t, rho, d), d};
 }
+
+// The state with its transport and dielectric fields, d the residual
+// part's factors in delta at its density.
 state finished(state s, const deltafactors &d) {
     fillextras(s, d);
     return s;
@@ -109,27 +116,43 @@ double if97density(double p, double t) {
     return s ? s->rho : nan;
 }
 
+// The liquid's and the vapour's density at (p, t) below pc, started from
+// IF97's where IF97 puts the state in region 1 or 2: the vapour's as near
+// as the solver's own start from the second virial coefficient and cheaper
+// (one sum in pi), the liquid's one Newton step nearer than the saturated
+// liquid's density and cheaper than that step.
+double liquiddensity(double p, double t) {
+    const bool region1 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 1;
+    return density(p, t, phase::liquid, region1 ? if97::detail::region1(p, t).rho : 0);
+}
+double vapourdensity(double p, double t) {
+    const bool region2 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2;
+    return density(p, t, phase::vapour, region2 ? if97::detail::density2(p, t) : 0);
+}
+
 // The density at (p, t) in the stable phase.
 double stabledensity(double p, double t) {
     if (t >= tc) return density(p, t, phase::fluid, if97density(p, t));
     if (p >= pc) return density(p, t, phase::liquid, if97density(p, t));
+    if (const auxrange *c = auxcell(t)) {
+        if (p > c->phi * (1 + pmargin)) return liquiddensity(p, t);
+        if (p < c->plo * (1 - pmargin)) return vapourdensity(p, t);
+    }
     const auxsaturation a = auxpressure(t);
     if (t >= ttriple && std::fabs(p - a.p) <= pmargin * a.p) {
         const auto sat = saturated(t);
         if (!sat) return nan;
-        return p >= sat->p ? density(p, t, phase::liquid, sat->liquid.rho)
-                           : density(p, t, phase::vapour);
+        return p >= sat->s.p ? density(p, t, phase::liquid, sat->s.liquid.rho) : vapourdensity(p, t);
     }
-    // Below pc the solver's own starts cost less than IF97's state.
-    return density(p, t, p > a.p ? phase::liquid : phase::vapour);
+    return p > a.p ? liquiddensity(p, t) : vapourdensity(p, t);
 }
 
 // The state at quality x of a saturation line whose states carry no extra
 // fields yet: those of the state returned alone (a mixture has none).
-state atquality(const saturation &sat, double x) {
-    if (x == 0) return finished(sat.liquid);
-    if (x == 1) return finished(sat.vapour);
-    return finished(mixture(sat, x));
+state atquality(const solvedline &line, double x) {
+    if (x == 0) return finished(line.s.liquid, line.liquid);
+    if (x == 1) return finished(line.s.vapour, line.vapour);
+    return mixture(line.s, x);
 }
 
 // Which property an inverse routine solves for along an isobar.
@@ -142,23 +165,23 @@ double slopeof(const state &s, by what) { return what == by::enthalpy ? s.cp : s
 // property equals value: Newton steps in temperature from start, each
 // density from the last, halving the bracket when a step would leave it;
 // nullopt where value lies outside the bracket's values.
-std::optional<state> alongisobar(double p, double value, by what, double ta, double tb, double start, phase ph) {
+std::optional<solved> alongisobar(double p, double value, by what, double ta, double tb, double start, phase ph) {
     double t = std::fmin(std::fmax(start, ta), tb), rho = 0;
     auto at = [&](double temp) {
         // Above pc the fluid below tc is liquid.
         const phase branch = ph == phase::fluid && temp < tc ? phase::liquid : ph;
         rho = density(p, temp, branch, rho);
         if (std::isnan(rho)) rho = density(p, temp, branch);
-        return single(temp, rho);
+        return solvedat(temp, rho);
     };
-    state s = at(t);
+    solved s = at(t);
     bool last = false;
     for (int k = 0; k < 100; ++k) {
-        if (std::isnan(s.rho)) return std::nullopt;
-        const double f = valueof(s, what) - value;
+        if (std::isnan(s.s.rho)) return std::nullopt;
+        const double f = valueof(s.s, what) - value;
         if (f == 0) return s;
         (f < 0 ? ta : tb) = t;
-        double next = t - f / slopeof(s, what);
+        double next = t - f / slopeof(s.s, what);
         const bool newton = next > ta && next < tb;
         if (!newton) next = 0.5 * (ta + tb);
         if (tb - ta <= 4 * eps * tb) return s;
@@ -175,13 +198,14 @@ std::optional<state> alongisobar(double p, double value, by what, double ta, dou
 // step shortened until its temperature stays within ta..tb; nullopt where
 // a step leaves the branch ((dp/drho)_T not positive) or the steps do not
 // settle.
-std::optional<state> isobarnewton(double p, double value, by what, double rho, double t, double ta, double tb) {
+std::optional<solved> isobarnewton(double p, double value, by what, double rho, double t, double ta, double tb) {
     constexpr double pk = rhoc * R * tc / 1000.0;  // p/(delta z/tau), MPa
     bool last = false;
     for (int k = 0; k < 40; ++k) {
         const double delta = rho / rhoc, tau = tc / t;
-        const helmholtz i = ideal(delta, tau), r = residual(delta, tau);
-        if (last) return fromhelmholtz(t, rho, i, r);
+        const deltafactors d = factorsofdelta(delta);
+        const helmholtz i = ideal(delta, tau), r = residual(d, tau);
+        if (last) return solved{fromhelmholtz(t, rho, i, r), d};
         // p and the property with their derivatives in delta and tau.
         const double z = 1.0 + delta * r.phid;
         const double P = pk * delta * z / tau;
@@ -267,9 +291,16 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
 // saturated densities, so that the pressure alone does not decide.
 bool outsidethedome(const state &s) {
     if (s.t >= tc) return s.kappat > 0;
-    const bool beyond = s.rho > rhoc ? s.rho > auxliquid(s.t) * (1 - rhomargin)
-                                     : s.rho < auxvapour(s.t) * (1 + rhomargin);
-    return beyond && clearlysingle(s, auxpressure(s.t));
+    // The auxiliary line's values at s.t only where the cell of its
+    // temperature does not decide.
+    const auxrange *c = auxcell(s.t);
+    const bool dense = s.rho > rhoc;
+    const double least = 1 - rhomargin, most = 1 + rhomargin;
+    const bool beyond = dense ? s.rho > auxliquid(s.t) * least
+                              : (c && s.rho < c->rhovlo * most) || s.rho < auxvapour(s.t) * most;
+    if (!beyond) return false;
+    if (s.kappat > 0 && c && (dense ? s.p > c->phi * (1 + pmargin) : s.p < c->plo * (1 - pmargin))) return true;
+    return clearlysingle(s, auxpressure(s.t));
 }
 
 // The single-phase state at p, ptriple to pc, whose property equals value
@@ -277,14 +308,14 @@ bool outsidethedome(const state &s) {
 // saturation temperature: Newton's method from their start, the state
 // taken where it lies clearly outside the dome; nullopt for the rest,
 // which the auxiliary line's screen decides.
-std::optional<state> offtheline(double p, double value, by what) {
+std::optional<solved> offtheline(double p, double value, by what) {
     const double ts = if97::detail::tsat(p);
-    std::optional<state> s;
+    std::optional<solved> s;
     if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
         s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
     else if (const auto v = backwardstart(p, value, what, phase::vapour, ts))
         s = isobarnewton(p, value, what, v->rho, v->t, ts, tmax);
-    if (!s || !(s->t >= ttriple) || !outsidethedome(*s)) return std::nullopt;
+    if (!s || !(s->s.t >= ttriple) || !outsidethedome(s->s)) return std::nullopt;
     return s;
 }
 
@@ -294,7 +325,7 @@ result<state> inverse(double p, double value, by what) {
     if (!(p > 0 && p <= pmax)) return failure{"pressure " + range()};
     // The isobars that cross the dome: the states clearly off it first.
     const bool crossing = p >= ptriple() && p < pc;
-    std::optional<state> s = crossing ? offtheline(p, value, what) : std::nullopt;
+    std::optional<solved> s = crossing ? offtheline(p, value, what) : std::nullopt;
     if (crossing && !s) {
         const double ts = auxtemperature(p);
         const auxsaturation a = auxiliary(ts);
@@ -317,17 +348,16 @@ result<state> inverse(double p, double value, by what) {
         } else {
             const auto sat = saturatedp(p, ts);
             if (!sat) return failure{"no saturation state found at " + num(p) + " MPa"};
-            const state &l = sat->liquid, &g = sat->vapour;
+            const state &l = sat->s.liquid, &g = sat->s.vapour;
             const double vl = valueof(l, what), vg = valueof(g, what);
             if (value >= vl && value <= vg) return atquality(*sat, (value - vl) / (vg - vl));
-            s = value < vl ? isobarnewton(p, value, what, l.rho, sat->t, tmin, sat->t)
-                           : isobarnewton(p, value, what, g.rho, sat->t, sat->t, tmax);
+            const double tline = sat->s.t;
+            s = value < vl ? isobarnewton(p, value, what, l.rho, tline, tmin, tline)
+                           : isobarnewton(p, value, what, g.rho, tline, tline, tmax);
             if (!s && value < vl)
-                s = alongisobar(p, value, what, tmin, sat->t, sat->t - (vl - value) / slopeof(l, what),
-                                phase::liquid);
+                s = alongisobar(p, value, what, tmin, tline, tline - (vl - value) / slopeof(l, what), phase::liquid);
             else if (!s)
-                s = alongisobar(p, value, what, sat->t, tmax, sat->t + (value - vg) / slopeof(g, what),
-                                phase::vapour);
+                s = alongisobar(p, value, what, tline, tmax, tline + (value - vg) / slopeof(g, what), phase::vapour);
         }
     } else if (!crossing && p < pc) {
         s = alongisobar(p, value, what, tmin, tmax, tmin, phase::vapour);
@@ -345,11 +375,11 @@ result<state> inverse(double p, double value, by what) {
         }
         if (!s) s = alongisobar(p, value, what, tmin, tmax, tc, phase::fluid);
     }
-    if (!s || std::fabs(valueof(*s, what) - value) > 1e-9 * std::fmax(std::fabs(value), 1.0))
+    if (!s || std::fabs(valueof(s->s, what) - value) > 1e-9 * std::fmax(std::fabs(value), 1.0))
         return failure{std::string(name) + " at " + num(p) + " MPa " + range()};
-    if (const auto why = outside(p, s->t)) return *why;
-    s->p = p;  // the equation's pressure, within its rounding
-    return finished(*s);
+    if (const auto why = outside(p, s->s.t)) return *why;
+    s->s.p = p;  // the equation's pressure, within its rounding
+    return finished(s->s, s->d);
 }
 
 // Which property a routine at fixed density solves for, and its derivative
@@ -361,9 +391,9 @@ double slopeof(const state &s, on what) { return what == on::energy ? s.cv : s.d
 // The single-phase state at density rho where the property equals value:
 // Newton steps in temperature within tmin..tmax, halving the bracket when a
 // step would leave it; nullopt where value lies outside it.
-std::optional<state> alongisochore(double rho, double value, on what) {
+std::optional<state> alongisochore(double rho, const deltafactors &d, double value, on what) {
     double ta = tmin, tb = tmax, t = tc;
-    state s = single(t, rho);
+    state s = single(t, rho, d);
     bool last = false;
     for (int k = 0; k < 200; ++k) {
         const double f = valueof(s, what) - value;
@@ -373,10 +403,10 @@ std::optional<state> alongisochore(double rho, double value, on what) {
         const bool newton = next > ta && next < tb;
         if (!newton) next = 0.5 * (ta + tb);
         if (tb - ta <= 4 * eps * tb) break;
-        if (last) return newton ? single(next, rho) : s;
+        if (last) return newton ? single(next, rho, d) : s;
         last = newton && std::fabs(next - t) <= settled * t;
         t = next;
-        s = single(t, rho);
+        s = single(t, rho, d);
     }
     return std::fabs(valueof(s, what) - value) <= 1e-9 * std::fmax(std::fabs(value), 1.0)
                ? std::optional<state>(s) : std::nullopt;
@@ -390,9 +420,9 @@ std::optional<state> indome(double rho, double value, on what) {
     auto at = [&](double t) -> std::optional<state> {
         const auto sat = saturated(t);
         if (!sat) return std::nullopt;
-        const double vl = sat->liquid.v, vg = sat->vapour.v;
+        const double vl = sat->s.liquid.v, vg = sat->s.vapour.v;
         if (!(v >= vl && v <= vg)) return std::nullopt;
-        return mixture(*sat, (v - vl) / (vg - vl));
+        return mixture(sat->s, (v - vl) / (vg - vl));
     };
     // The highest temperature at which the dome holds v, by bisection.
     double ta = ttriple, tb = tc - 1e-6;
@@ -433,21 +463,23 @@ std::optional<state> indome(double rho, double value, on what) {
 result<state> isochore(double rho, double value, on what, const char *name) {
     if (!(rho > 0 && std::isfinite(rho) && std::isfinite(value)))
         return failure{std::string(name) + " and density " + range()};
-    auto s = alongisochore(rho, value, what);
+    // Every temperature of the isochore shares the factors in delta.
+    const deltafactors d = factorsofdelta(rho / rhoc);
+    auto s = alongisochore(rho, d, value, what);
     // The single-phase state is the stable one unless its density lies
     // inside the dome at its temperature.
     // Below the triple point the single-phase state is metastable liquid
     // under a dome reaching down to its pressure, whose state is looked for.
     const bool dome = !s || s->t < ttriple || (s->t < tc && [&] {
         const auto sat = saturated(s->t);
-        return sat && rho < sat->liquid.rho && rho > sat->vapour.rho;
+        return sat && rho < sat->s.liquid.rho && rho > sat->s.vapour.rho;
     }());
     if (dome) {
-        if (auto m = indome(rho, value, what)) return finished(*m);
+        if (auto m = indome(rho, value, what)) return *m;  // a mixture has no extra fields
         if (!s) return failure{std::string(name) + " at " + num(rho) + " kg/m3 " + range()};
     }
     if (const auto why = outsidefromdensity(s->p, s->t)) return *why;
-    return finished(*s);
+    return finished(*s, d);
 }
 
 }  // namespace
@@ -482,7 +514,7 @@ result<state> trho(double t, double rho) {
         if (neither || (near && !clearlysingle(s, auxpressure(t)))) {
             const auto sat = saturated(t);
             if (!sat) return failure{"no saturation state found at " + num(t) + " K"};
-            const double vl = sat->liquid.v, vg = sat->vapour.v, v = 1.0 / rho;
+            const double vl = sat->s.liquid.v, vg = sat->s.vapour.v, v = 1.0 / rho;
             if (v >= vl && v <= vg) return atquality(*sat, (v - vl) / (vg - vl));
         }
     }
@@ -505,45 +537,58 @@ result<state> ps(double p, double s) { return inverse(p, s, by::entropy); }
 
 namespace {
 
-// The saturation line at t, K, or p, MPa, with its extra fields where
-// asked (a quality's state computes its own), or why there is none; made
-// in place (a line is two states).
-result<saturation> made(std::optional<saturation> &s, bool extras) {
-    if (extras) fillextras(*s);
-    return result<saturation>(std::in_place, [&]() -> saturation { return *s; });
+// The saturation line at t, K, or p, MPa, whose states carry no extra
+// fields yet; nullopt where there is none.
+std::optional<solvedline> lineat(double t) {
+    if (!(t >= tsatmin && t <= tc)) return std::nullopt;
+    return saturated(t);
 }
-
-result<saturation> lineat(double t, bool extras) {
+std::optional<solvedline> lineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return std::nullopt;
+    return saturatedp(p);
+}
+// Why there is none.
+failure nolineat(double t) {
     if (!(t >= tsatmin && t <= tc)) return failure{"temperature " + satrange()};
-    auto s = saturated(t);
-    if (!s) return failure{"no saturation state found at " + num(t) + " K"};
-    return made(s, extras);
+    return failure{"no saturation state found at " + num(t) + " K"};
+}
+failure nolineatpressure(double p) {
+    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
+    return failure{"no saturation state found at " + num(p) + " MPa"};
 }
 
-result<saturation> lineatpressure(double p, bool extras) {
-    if (!(p >= ptriple() && p <= pc)) return failure{"pressure " + satrange()};
-    auto s = saturatedp(p);
-    if (!s) return failure{"no saturation state found at " + num(p) + " MPa"};
-    return made(s, extras);
+// The line with its extra fields, made in place (a line is two states).
+result<saturation> finishedline(solvedline &line) {
+    fillextras(line);
+    return result<saturation>(std::in_place, [&]() -> saturation { return line.s; });
 }
 
 }  // namespace
 
 result<state> tx(double t, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = lineat(t, false);
-    if (!sat) return sat.error();
-    return atquality(*sat, x);
+    const auto line = lineat(t);
+    if (!line) return nolineat(t);
+    return atquality(*line, x);
 }
 
 result<state> px(double p, double x) {
     if (!(x >= 0 && x <= 1)) return failure{"quality outside 0 to 1"};
-    const auto sat = lineatpressure(p, false);
-    if (!sat) return sat.error();
-    return atquality(*sat, x);
+    const auto line = lineatpressure(p);
+    if (!line) return nolineatpressure(p);
+    return atquality(*line, x);
 }
 
-result<saturation> satbytemperature(double t) { return lineat(t, true); }
-result<saturation> satbypressure(double p) { return lineatpressure(p, true); }
+result<saturation> satbytemperature(double t) {
+    auto line = lineat(t);
+    if (!line) return nolineat(t);
+    return finishedline(*line);
+}
+
+result<saturation> satbypressure(double p) {
+    auto line = lineatpressure(p);
+    if (!line) return nolineatpressure(p);
+    return finishedline(*line);
+}
 
 }  // namespace steam::iapws95

@@ -102,9 +102,8 @@ struct auxsaturation {
     double sl, sv;      // kJ/(kg K)
 };
 auxsaturation auxiliary(double t);
-// The saturation pressure, its slope and the two densities alone (the rest
-// zero), for the solvers' starts; the pressure and its slope alone; each
-// density alone, kg/m3.
+// The two densities alone (the rest zero), for the solvers' starts; the
+// pressure and its slope alone; each density alone, kg/m3.
 auxsaturation auxdensities(double t);
 auxsaturation auxpressure(double t);
 double auxliquid(double t);
@@ -112,6 +111,18 @@ double auxvapour(double t);
 // The auxiliary equations' saturation temperature at pressure p, MPa, K,
 // by Newton's method on ln p (above tc where p is above pc).
 double auxtemperature(double p);
+// Over the cell of temperatures that holds t, K, from tmin to tc, the
+// least and greatest auxiliary saturation pressure, MPa, and the least
+// vapour density, kg/m3, widened by a margin far above their rounding (both
+// rise with t, so that over a cell each lies between its values at the
+// cell's ends; the liquid's density does not: it has its maximum near 277
+// K); made at the first call. Most states lie clearly on one side of the
+// line without its values at their own temperature. Null outside those
+// temperatures.
+struct auxrange {
+    double plo, phi, rhovlo;
+};
+const auxrange *auxcell(double t);
 
 // The phases of ice whose melting curves bound the liquid (IAPWS
 // R14-08(2011)).
@@ -167,21 +178,36 @@ enum class phase { liquid, vapour, fluid };
 // found.
 double density(double p, double t, phase ph, double start = 0);
 
+// A saturation line whose states carry no transport or dielectric fields
+// yet, with the residual part's factors in delta at each phase's density,
+// which those fields take.
+struct solvedline {
+    solvedline() {}  // made field by field, in place
+    saturation s;
+    deltafactors liquid, vapour;
+};
 // The saturation line at temperature t, K, tmin..tc, or pressure p, MPa,
 // from the auxiliary equations' start (by pressure from their temperature
 // t at p, K, where the caller has it); nullopt where the iteration does not
-// settle. The states carry no transport or dielectric fields yet.
-std::optional<saturation> saturated(double t);
-std::optional<saturation> saturatedp(double p);
-std::optional<saturation> saturatedp(double p, double t);
+// settle.
+std::optional<solvedline> saturated(double t);
+std::optional<solvedline> saturatedp(double p);
+std::optional<solvedline> saturatedp(double p, double t);
 
 // The transport fields (viscosity R12-08 with its critical enhancement,
 // thermal conductivity R15-11 with its critical enhancement from this
 // model) and the dielectric constant of a state, of both phases and the
 // surface tension of a saturation line.
 void fillextras(state &s);
-// The same, d the residual part's factors in delta at the state's density.
+// The same, d the residual part's factors in delta at the state's density
+// (of each phase's).
 void fillextras(state &s, const deltafactors &d);
-void fillextras(saturation &s);
+void fillextras(solvedline &line);
+// An upper bound of (dp/drho)_T, MPa/(kg/m3), at the conductivity's and the
+// viscosity's reference temperature 1.5 tc and density rho, kg/m3, from a
+// table of its values along that isotherm (infinity beyond the table, up
+// to five times rhoc): the state's Delta chi is negative wherever its
+// (drho/dp)_T is clearly below the inverse of this times TR/tr.
+double referencebound(double rho);
 
 }  // namespace steam::iapws95::detail

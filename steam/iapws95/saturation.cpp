@@ -33,15 +33,20 @@ phasesums sums(double delta, const helmholtz &r) {
             delta * r.phidt + r.phit};
 }
 
-// The two saturated states at t from their densities and the residual
-// part at each.
-saturation line(double t, double rhol, double rhov, const helmholtz &rl, const helmholtz &rv) {
-    saturation s;
+// The two saturated states at t from their densities, the residual part's
+// factors in delta at each and the residual part there.
+std::optional<solvedline> line(double t, double rhol, double rhov, const deltafactors &dl, const deltafactors &dv,
+                               const helmholtz &rl, const helmholtz &rv) {
+    std::optional<solvedline> made(std::in_place);
+    solvedline &l = *made;
+    l.liquid = dl;
+    l.vapour = dv;
+    saturation &s = l.s;
     s.t = t;
     // The two phases share the ideal-gas part's terms in tau.
     const helmholtz i = idealtau(tc / t);
-    s.liquid = fromhelmholtz(t, rhol, ideal(rhol / rhoc, i), rl);
-    s.vapour = fromhelmholtz(t, rhov, ideal(rhov / rhoc, i), rv);
+    s.liquid = fromhelmholtz(t, rhol, ideal(dl.delta, i), rl);
+    s.vapour = fromhelmholtz(t, rhov, ideal(dv.delta, i), rv);
     // The vapour's pressure: the liquid's carries the rounding of its density
     // times its steep (dp/drho)_T, 1e-8 of the pressure at the triple point.
     s.p = s.vapour.p;
@@ -50,11 +55,12 @@ saturation line(double t, double rhol, double rhov, const helmholtz &rl, const h
     s.liquid.x = 0;
     s.vapour.x = 1;
     s.sigma = std::numeric_limits<double>::quiet_NaN();
-    return s;
+    return made;
 }
-saturation line(double t, double rhol, double rhov) {
+std::optional<solvedline> line(double t, double rhol, double rhov) {
     const double tau = tc / t;
-    return line(t, rhol, rhov, residual(rhol / rhoc, tau), residual(rhov / rhoc, tau));
+    const deltafactors dl = factorsofdelta(rhol / rhoc), dv = factorsofdelta(rhov / rhoc);
+    return line(t, rhol, rhov, dl, dv, residual(dl, tau), residual(dv, tau));
 }
 
 // Within this distance of the critical point both phases are taken as the
@@ -77,10 +83,10 @@ void damp(double dl, double dv, double &stepl, double &stepv) {
     }
 }
 
-saturation critical() {
-    saturation s = line(tc, rhoc, rhoc);
-    s.p = s.liquid.p = s.vapour.p = pc;
-    return s;
+std::optional<solvedline> critical() {
+    std::optional<solvedline> l = line(tc, rhoc, rhoc);
+    l->s.p = l->s.liquid.p = l->s.vapour.p = pc;
+    return l;
 }
 
 }  // namespace
@@ -88,7 +94,7 @@ saturation critical() {
 namespace {
 
 // The line at t from the densities' start (dl, dv).
-std::optional<saturation> solve(double t, double dl, double dv) {
+std::optional<solvedline> solve(double t, double dl, double dv) {
     const double tau = tc / t;
     double previous = 1;
     // Both phases and every step share the residual part's factors in tau.
@@ -131,8 +137,8 @@ struct grid {
             const double t = temperature(x0 + static_cast<double>(i) * dx);
             const auxsaturation a = auxdensities(t);
             const auto s = solve(t, a.rhol / rhoc, a.rhov / rhoc);
-            at[i] = s ? deviation{std::log(s->liquid.rho / a.rhol), std::log(s->vapour.rho / a.rhov),
-                                  std::log(s->p / a.p)}
+            at[i] = s ? deviation{std::log(s->s.liquid.rho / a.rhol), std::log(s->s.vapour.rho / a.rhov),
+                                  std::log(s->s.p / auxpressure(t).p)}
                       : deviation{0, 0, 0};
         }
     }
@@ -173,16 +179,16 @@ deviation deviationat(double t) {
 
 }  // namespace
 
-std::optional<saturation> saturated(double t) {
+std::optional<solvedline> saturated(double t) {
     if (t >= tc - tnear) return critical();
     const auxsaturation a = auxdensities(t);
     const deviation d = deviationat(t);
     return solve(t, a.rhol / rhoc * std::exp(d.l), a.rhov / rhoc * std::exp(d.v));
 }
 
-std::optional<saturation> saturatedp(double p) { return saturatedp(p, auxtemperature(p)); }
+std::optional<solvedline> saturatedp(double p) { return saturatedp(p, auxtemperature(p)); }
 
-std::optional<saturation> saturatedp(double p, double t) {
+std::optional<solvedline> saturatedp(double p, double t) {
     if (!(t < tc - tnear)) return critical();
     // Newton's method on delta', delta'' and tau: J = P tau for both phases
     // (P = p/(rhoc R tc)) and K' = K''. Every step needs the residual part
@@ -200,11 +206,12 @@ std::optional<saturation> saturatedp(double p, double t) {
     bool last = false;
     double previous = 1;
     for (int k = 0; k < 50; ++k) {
-        const helmholtz rl = residual(dl, tau), rv = residual(dv, tau);
+        const deltafactors fl = factorsofdelta(dl), fv = factorsofdelta(dv);
+        const helmholtz rl = residual(fl, tau), rv = residual(fv, tau);
         if (last) {
-            saturation s = line(tc / tau, dl * rhoc, dv * rhoc, rl, rv);
-            s.p = s.liquid.p = s.vapour.p = p;
-            return s;
+            std::optional<solvedline> l = line(tc / tau, dl * rhoc, dv * rhoc, fl, fv, rl, rv);
+            l->s.p = l->s.liquid.p = l->s.vapour.p = p;
+            return l;
         }
         const phasesums l = sums(dl, rl), v = sums(dv, rv);
         const double e1 = l.J - P * tau, e2 = v.J - P * tau, e3 = l.K - v.K;

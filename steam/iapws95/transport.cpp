@@ -5,6 +5,7 @@
 // dilute-gas and finite-density factors and the surface tension (IAPWS
 // R1-76(2014)) are those the IF97 model uses. The dielectric constant is
 // IAPWS R8-97.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -49,11 +50,21 @@ constexpr double TR = 1.5;
 // Below this correlation length mu2 takes the release's series form, Eq. (17).
 constexpr double xi1 = 0.3817016416;
 
+const taufactors &referenceisotherm() {
+    static const taufactors reference = factorsof(tc / (TR * tc));
+    return reference;
+}
+
 // (drho/dp)_T, kg/(m3 MPa), at the reference temperature TR tc.
 double drhodpreference(double rho, const deltafactors &d) {
-    static const taufactors reference = factorsof(tc / (TR * tc));
-    return 1.0 / pressure(TR * tc, rho, d, reference).dpdrho;
+    return 1.0 / pressure(TR * tc, rho, d, referenceisotherm()).dpdrho;
 }
+
+// Where (drho/dp)_T at the state is below this fraction of TR/tr times its
+// value at the reference temperature, as a bound of the reference tells,
+// Delta chi is negative beyond any rounding: xi is zero, and the reference
+// itself is not needed.
+constexpr double belowreference = 1.0 - 1e-6;
 
 // R12-08 Eqs. (20) and (21): the correlation length xi, nm, at density rho,
 // kg/m3, temperature t, K, with (drho/dp)_T there and at the reference
@@ -99,9 +110,13 @@ void extras(state &s, const deltafactors *d) {
     constexpr double jperkj = 1e3;
     if (positive(s.rho) && positive(s.kappat) && covers(viscosityrange, s.p, s.t)) {
         const double drhodp = s.rho * s.kappat;
-        const double ref = drhodpreference(s.rho, d ? *d : factorsofdelta(s.rho / rhoc));
+        // The reference's slope is at most the bound, so its (drho/dp)_T at
+        // least the bound's inverse.
+        const bool negative = drhodp * referencebound(s.rho) <= belowreference * TR / (s.t / tc);
+        const double xi = negative ? 0.0
+                                   : correlationlength(s.rho, s.t, drhodp,
+                                                       drhodpreference(s.rho, d ? *d : factorsofdelta(s.rho / rhoc)));
         const if97::transportfactors f = if97::transportfactorsof(s.rho, s.t);
-        const double xi = correlationlength(s.rho, s.t, drhodp, ref);
         s.mu = if97::viscosity(f) * viscosity2(xi);
         s.nu = s.mu / s.rho;
         if (covers(conductivityrange, s.p, s.t) && positive(s.cp) && positive(s.cv)) {
@@ -116,14 +131,38 @@ void extras(state &s, const deltafactors *d) {
 
 }  // namespace
 
+double referencebound(double rho) {
+    // (dp/drho)_T along the reference isotherm falls from the ideal gas's to
+    // one minimum near delta = 0.65 and rises beyond it, so that on each
+    // interval between two nodes it is largest at one of the two; the
+    // bound is that, 1e-3 above. Beyond the last node there is none.
+    constexpr int pernode = 16;       // nodes per unit of delta
+    constexpr int nodes = 5 * pernode;  // delta 0 to 5
+    static const std::array<double, nodes> bounds = [] {
+        std::array<double, nodes + 1> slope;
+        for (int k = 0; k <= nodes; ++k) {
+            // The first node a little above zero density, where the
+            // residual part's delta-derivatives are divided by delta.
+            const double delta = k == 0 ? 1e-9 : static_cast<double>(k) / pernode;
+            slope[k] = pressure(TR * tc, delta * rhoc, factorsofdelta(delta), referenceisotherm()).dpdrho;
+        }
+        std::array<double, nodes> b;
+        for (int k = 0; k < nodes; ++k) b[k] = (1.0 + 1e-3) * std::fmax(slope[k], slope[k + 1]);
+        return b;
+    }();
+    const double at = rho / rhoc * pernode;
+    if (!(at >= 0 && at < nodes)) return std::numeric_limits<double>::infinity();
+    return bounds[static_cast<std::size_t>(at)];
+}
+
 void fillextras(state &s) { extras(s, nullptr); }
 
 void fillextras(state &s, const deltafactors &d) { extras(s, &d); }
 
-void fillextras(saturation &s) {
-    fillextras(s.liquid);
-    fillextras(s.vapour);
-    s.sigma = if97::surfacetension(s.t);
+void fillextras(solvedline &line) {
+    fillextras(line.s.liquid, line.liquid);
+    fillextras(line.s.vapour, line.vapour);
+    line.s.sigma = if97::surfacetension(line.s.t);
 }
 
 }  // namespace steam::iapws95::detail

@@ -69,9 +69,7 @@ unsigned partsof(const C *columns, std::size_t ncolumns) {
 // A field's value in a batch where the state failed.
 double failedvalue(field f) { return f == field::region ? 0 : std::numeric_limits<double>::quiet_NaN(); }
 
-// States per piece of the pool: enough that taking one costs nothing
-// beside it, few enough that the threads end together.
-constexpr std::size_t piece = 512;
+constexpr std::size_t piece = steam::detail::batchpiece;
 
 // The member of fields that holds the field name, or null for a field
 // that a (p, T) state of regions 1, 2 and 5 takes elsewhere.

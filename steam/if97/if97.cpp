@@ -45,10 +45,6 @@ constexpr auto gasn = gashead<R2n>();
     const auto S = bsums<gasI, gasJ, gasn>(powersetof<gasJ>(b.b, b.byb));
     return {S.g[0], 2 * S.g[1], 3 * S.g[2]};
 }
-double gasseries::z(double p) const {
-    const double pi = p / pstar2;
-    return std::fmin(std::fmax(1 + pi * (b1 + pi * (b2 + pi * b3)), 0.9), 1.0);
-}
 double gasz(double p, double t) { return gasseriesof(t).z(p); }
 
 double gastemperature(double u) {
@@ -439,7 +435,11 @@ result<state> inverse(double p, double value, by what) {
         constexpr double margin = 1.0;  // K
         const bool wet12 = p <= psat13();  // the dome between regions 1 and 2
         const double t1hi = wet12 ? tsat(p) : t13, t2lo = wet12 ? t1hi : b23t(p);
-        const double t1 = start12(1, p, value, what);
+        // Region 1's largest h, s, u and v, those at t13 on the saturation
+        // line (each rises with T along an isobar and falls with p at t13):
+        // above them no state of region 1 is sought.
+        static const sums top1 = sumsof(1, psat13(), t13);
+        const double t1 = value <= valueof(top1, what) ? start12(1, p, value, what) : std::numeric_limits<double>::quiet_NaN();
         if (t1 > tmin + margin && t1 < t1hi - margin)
             if (const auto s = onsums(1, p, value, what, tmin + gapwidth, t1hi - gapwidth, t1)) return *s;
         const double t2 = start12(2, p, value, what);

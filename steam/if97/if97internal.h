@@ -267,7 +267,10 @@ double b2bch(double p);
 // h = u + z R T. gasz is the same at (p, t) at once.
 struct gasseries {
     double b1, b2, b3;
-    double z(double p) const;
+    double z(double p) const {
+        const double pi = p / pstar2;
+        return std::fmin(std::fmax(1 + pi * (b1 + pi * (b2 + pi * b3)), 0.9), 1.0);
+    }
 };
 gasseries gasseriesof(double t);
 double gasz(double p, double t);
@@ -311,17 +314,30 @@ struct psatbounds {
     std::array<double, cells + 1> lo, hi;
 };
 const psatbounds &psatgrid();
+// The cell of t, K, from tmin to t13.
+inline int psatcell(double t) {
+    return std::min(static_cast<int>((t - tmin) * (psatbounds::cells / (t13 - tmin))), psatbounds::cells - 1);
+}
 // Region of a state in range (inline: the batches classify each state).
 inline int regionof(double p, double t) {
     if (t > t25) return 5;
     if (t <= t13) {
         const psatbounds &b = psatgrid();
-        const int k = std::min(static_cast<int>((t - tmin) * (psatbounds::cells / (t13 - tmin))), psatbounds::cells - 1);
+        const int k = psatcell(t);
         if (p >= b.hi[k + 1]) return 1;
         if (p < b.lo[k]) return 2;
         return p >= psat(t) ? 1 : 2;
     }
     return p > b23p(t) ? 3 : 2;
+}
+// Whether p, MPa, lies below psat(t) (1 - f), and above psat(t) (1 + f),
+// for t from tmin to t13, K: from the cells' bounds where they tell, else
+// from psat itself (the same answer either way).
+inline bool belowline(double p, double t, double f) {
+    return p < psatgrid().lo[psatcell(t)] * (1 - f) || p < psat(t) * (1 - f);
+}
+inline bool aboveline(double p, double t, double f) {
+    return p > psatgrid().hi[psatcell(t) + 1] * (1 + f) || p > psat(t) * (1 + f);
 }
 // The saturated states at (p, t) on the line, x = 0 and x = 1, from region
 // 3 or from regions 1 and 2.

@@ -821,20 +821,34 @@ std::optional<state> uvregion3(double u, double v) {
 
 namespace {
 
+// ln(1 + x) and e^x for the Newton steps on ln p and ln v near their end:
+// four terms of their series where |x| < 1e-3 (the rest below 1e-16 of
+// them), the C library's elsewhere.
+constexpr double nearness = 1e-3;
+double lnnear1(double x) {
+    if (!(std::fabs(x) < nearness)) return std::log1p(x);
+    return x * (1 - x * (1.0 / 2 - x * (1.0 / 3 - x * (1.0 / 4))));
+}
+double expnear0(double x) {
+    if (!(std::fabs(x) < nearness)) return std::exp(x);
+    return 1 + x * (1 + x * (1.0 / 2 + x * (1.0 / 6 + x * (1.0 / 24))));
+}
+
 // The state of (u, v) in region 1 or 2 by Newton steps on pressure (its
 // logarithm in the gas) and temperature together, on the sums alone, from
 // p, t: the state of the last step, where it lies inside the region, apart
 // from its boundaries, with u and v the inputs to 1e-13. Else empty.
 std::optional<state> uvsteps(int region, double u, double v, double p, double t) {
     const bool gas = region == 2;
+    const double byv = 1 / v;
     for (int k = 0; k < 10; ++k) {
         if (!(p > plowdirect && p < pmax && t > tmin && t < t25 - gapwidth)) return std::nullopt;
         const sums q = sumsof(region, p, t);
-        const double ru = q.u - u, rv = gas ? std::log(q.v / v) : q.v - v;
+        const double ru = q.u - u, rv = gas ? lnnear1((q.v - v) * byv) : q.v - v;
         if (std::fabs(ru) <= 1e-13 * std::fabs(u) + 1e-13 && std::fabs(q.v - v) <= 1e-13 * v) {
-            const bool apartfrom = gas ? t <= t13 ? p < psat(t) * (1 - apart)
+            const bool apartfrom = gas ? t <= t13 ? belowline(p, t, apart)
                                                   : t > b23t(pmax) || p < b23p(t - gapwidth)
-                                       : t < t13 - gapwidth && p > psat(t) * (1 + apart);
+                                       : t < t13 - gapwidth && aboveline(p, t, apart);
             if (!apartfrom) return std::nullopt;
             return stateof(q);
         }
@@ -844,7 +858,7 @@ std::optional<state> uvsteps(int region, double u, double v, double p, double t)
         const double c = (gas ? -q.kappat : dbydp(q, by::volume)) * dy, d = gas ? q.alphav : slopeof(q, by::volume), det = a * d - b * c;
         const double sy = -(ru * d - b * rv) / det, st = -(a * rv - c * ru) / det;
         if (!std::isfinite(sy) || !std::isfinite(st)) return std::nullopt;
-        p = gas ? p * std::exp(sy) : p + sy;
+        p = gas ? p * expnear0(sy) : p + sy;
         t += st;
     }
     return std::nullopt;

@@ -43,18 +43,18 @@ energy helmholtz3(const isotherm3 &c, double rho) {
 
 namespace {
 
-// Pressure, MPa, and its first three derivatives in density, MPa/(kg/m3)^k,
+// Pressure, MPa, and its first four derivatives in density, MPa/(kg/m3)^k,
 // at rho on the isotherm: of the sums only those of I^k a^I S_I that they
 // take (p = rho R T D with D = delta phi_delta = n1 + sum I a^I S_I, so that
 // rho^(k-1) d^k p/drho^k / (R T) sums the factors below), each of the first
 // two in two interleaved chains of additions.
 struct pressure {
-    double p, dpdrho, d2, d3;
+    double p, dpdrho, d2, d3, d4;
 };
 pressure pressure3(const isotherm3 &c, double rho) {
     constexpr auto Is = distinct<I>();
     const auto A = powersetof<I>(rho / rhoc);
-    double d[2] = {n1, 0}, dd[2] = {-n1, 0}, d2 = 0, d3 = 0;
+    double d[2] = {n1, 0}, dd[2] = {-n1, 0}, d2 = 0, d3 = 0, d4 = 0;
     const auto term = [&]<std::size_t m>() {
         constexpr int i = Is[m];
         const double x = A.template at<i>() * c.S.g[m];
@@ -62,12 +62,13 @@ pressure pressure3(const isotherm3 &c, double rho) {
         dd[m % 2] += double(i * (i - 1)) * x;
         d2 += double(i * i * (i + 1)) * x;
         d3 += double((i + 1) * i * i * (i - 1)) * x;
+        d4 += double((i + 1) * i * i * (i - 1) * (i - 2)) * x;
     };
     [&]<std::size_t... m>(std::index_sequence<m...>) {
         (term.template operator()<m>(), ...);
     }(std::make_index_sequence<Is.size()>());
     const double fa = d[0] + d[1], faa = dd[0] + dd[1], rt = R * c.t / 1000;
-    return {rho * rt * fa, rt * (2 * fa + faa), rt * d2 / rho, rt * d3 / (rho * rho)};
+    return {rho * rt * fa, rt * (2 * fa + faa), rt * d2 / rho, rt * d3 / (rho * rho), rt * d4 / (rho * rho * rho)};
 }
 
 constexpr double eps = std::numeric_limits<double>::epsilon();
@@ -75,13 +76,14 @@ constexpr double eps = std::numeric_limits<double>::epsilon();
 // The density, kg/m3, at which the region 3 pressure at t is p, from rho
 // (where the pressure and its derivatives are at) and within the bracket
 // lo < rho < hi, across which p3 - p changes sign from negative to
-// positive. Newton's steps, near the root Chebyshev's (with the
-// curvature's correction -f''/(2 f') dx^2 to the Newton step dx), halving the bracket whenever a
-// step would leave it or the slope is not positive. A step of error
-// (2 c2^2 - c3) dx^3 (c_k = f^(k)/(k! f')) below a tenth of rho's last
-// place, where the correction is small beside the step, ends the steps
-// without a further evaluation: from a backward equation's start (1e-8 to
-// 1e-6 off) the first does. Otherwise it stops when a step changes rho in
+// positive. Newton's steps dx = -f/f', halving the bracket whenever a step
+// would leave it or the slope is not positive; near the root (the second
+// order's correction below a thousandth of the step) the root's series in
+// dx to the third order instead, dx - c2 dx^2 + (2 c2^2 - c3) dx^3 with
+// c_k = f^(k)/(k! f'). A step whose next term, (5 c2 c3 - 5 c2^3 - c4)
+// dx^4, is below a tenth of rho's last place ends the steps without a
+// further evaluation: from a backward equation's start (1e-8 to 1e-5 off)
+// the first does. Otherwise it stops when a step changes rho in
 // its last few bits; when the steps, shrinking at least quadratically, put
 // the next one there (s_k^3 / s_(k-1)^2 below it, s the relative steps);
 // or when the steps stop shrinking at about 1e-13 of rho: there the
@@ -94,14 +96,14 @@ double density3(const isotherm3 &c, double p, double rho, double lo, double hi, 
         const double f = at.p - p;
         if (f == 0) return rho;
         (f < 0 ? lo : hi) = rho;
-        const double byd = 1 / at.dpdrho, dx = -f * byd, c2 = 0.5 * at.d2 * byd, c3 = at.d3 * byd / 6;
-        // Near the root (the correction below a thousandth of the step)
-        // Chebyshev's step, farther away Newton's.
-        const double bent = c2 * dx;
+        const double byd = 1 / at.dpdrho, dx = -f * byd;
+        const double c2 = 0.5 * at.d2 * byd, c3 = at.d3 * byd / 6, c4 = at.d4 * byd / 24;
+        const double bent = c2 * dx, dx2 = dx * dx;
         const bool near = std::fabs(bent) < 1e-3;
-        const double next = near ? rho + dx - bent * dx : rho + dx;
+        const double next = near ? rho + (dx - (bent * dx - (2 * c2 * c2 - c3) * (dx2 * dx))) : rho + dx;
         const bool newton = at.dpdrho > 0 && next > lo && next < hi;
-        if (newton && near && std::fabs((2 * c2 * c2 - c3) * dx * dx * dx) <= 0.1 * eps * rho) return next;
+        if (newton && near && std::fabs((5 * c2 * c3 - 5 * c2 * c2 * c2 - c4) * (dx2 * dx2)) <= 0.1 * eps * rho)
+            return next;
         const double to = newton ? next : (lo + hi) / 2;
         const double step = std::fabs(to - rho) / rho;
         rho = to;

@@ -214,7 +214,7 @@ TEST(Iapws95Auxiliary, SaturationEquations) {
     // formulation's own line, from the triple point to 1e-6 K below tc.
     for (double t = iapws95::ttriple; t < iapws95::tc - 1e-6; t += t < 646 ? 1.0 : (iapws95::tc - t) / 4) {
         SCOPED_TRACE(testing::Message() << t << " K");
-        const auto a = detail::auxdensities(t);
+        const auto a = detail::auxiliary(t);
         const auto s = iapws95::satbytemperature(t);
         ASSERT_TRUE(s);
         EXPECT_LT(std::fabs(a.p / s->p - 1), detail::pmargin / 2);
@@ -239,6 +239,25 @@ TEST(Iapws95Auxiliary, SaturationEquations) {
         const double clapeyron = (s->vapour.s - s->liquid.s) / (1000 * (s->vapour.v - s->liquid.v));
         EXPECT_NEAR(a.dpdt, clapeyron, 1e-3 * clapeyron);
     }
+}
+
+// The cells by which the solvers place most states on one side of the
+// auxiliary line hold the line's values at every temperature within them
+// (a wrong cell or a bound on the wrong side would send a state near the
+// line to one phase without the line's own test), and none is given
+// outside tmin to tc.
+TEST(Iapws95Auxiliary, CellsHoldTheLine) {
+    for (double t = iapws95::tmin; t < iapws95::tc; t += 0.00997) {
+        SCOPED_TRACE(testing::Message() << t << " K");
+        const detail::auxrange *c = detail::auxcell(t);
+        ASSERT_NE(c, nullptr);
+        const double p = detail::auxpressure(t).p;
+        EXPECT_LE(c->plo, p);
+        EXPECT_GE(c->phi, p);
+        EXPECT_LE(c->rhovlo, detail::auxvapour(t));
+    }
+    for (const double t : {iapws95::tmin - 1e-9, iapws95::tc, 700.0}) EXPECT_EQ(detail::auxcell(t), nullptr);
+    EXPECT_NE(detail::auxcell(std::nextafter(iapws95::tc, 0.0)), nullptr);
 }
 
 // R14-08(2011) Table 3: the melting and sublimation pressures.
@@ -285,6 +304,24 @@ TEST(Iapws95Transport, ReleaseCheckValues) {
             EXPECT_PRINTED(s->k * 1e3, c.k);
         }
     }
+}
+
+// The bound of the reference isotherm's slope that lets a state skip the
+// reference when its Delta chi is negative: above the slope itself at every
+// density it covers (a bound below it anywhere would drop the critical
+// enhancements of states there), and close enough to it to be of use.
+TEST(Iapws95Transport, ReferenceSlopeBound) {
+    const double tref = 1.5 * iapws95::tc;
+    double loosest = 1;
+    for (int k = 0; k <= 200000; ++k) {
+        const double rho = 1e-3 * std::pow(5 * iapws95::rhoc / 1e-3, k / 200000.0) * (1 - 1e-12);
+        const double slope = detail::pressure(tref, rho).dpdrho;
+        const double bound = detail::referencebound(rho);
+        ASSERT_GE(bound, slope) << rho << " kg/m3";
+        loosest = std::fmax(loosest, bound / slope);
+    }
+    EXPECT_LT(loosest, 1.1);
+    EXPECT_TRUE(std::isinf(detail::referencebound(5 * iapws95::rhoc)));
 }
 
 // The range: states beyond IF97 that this model answers, states in ice
