@@ -227,6 +227,9 @@ double density2(double p, double t);
 state region3(double p, double t);
 state region3side(double p, double t, bool liquid, double start);
 state region3side(const isotherm3 &c, double p, bool liquid, double start);
+// The same with the backward equation's density, kg/m3, given as guess
+// (used where start is not positive): the same bits.
+state region3side(const isotherm3 &c, double p, bool liquid, double start, double guess);
 
 // Saturation pressure, MPa, at t, K (equation 30), and saturation
 // temperature, K, at p, MPa (equation 31).

@@ -270,8 +270,16 @@ void saturated3(double t, double p, state &liquid, state &vapour) {
 // Elsewhere (next to the critical point, or a side that is not the stable
 // one, which the backward equations do not describe) the steps start again
 // from the branch's far end.
-state region3side(double p, double t, bool liquid, double start) { return region3side(isotherm3of(t), p, liquid, start); }
+state region3side(double p, double t, bool liquid, double start) {
+    // The backward equation's start first: its chain then runs beside the
+    // sums in tau.
+    const double guess = start > 0 ? start : 1 / v3pt(p, t);
+    return region3side(isotherm3of(t), p, liquid, start, guess);
+}
 state region3side(const isotherm3 &c, double p, bool liquid, double start) {
+    return region3side(c, p, liquid, start, start > 0 ? start : 1 / v3pt(p, c.t));
+}
+state region3side(const isotherm3 &c, double p, bool liquid, double start, double guess) {
     // The ideal-gas density is below every region 3 density at the same
     // (p, t): the compression factor there is below one.
     const double t = c.t;
@@ -279,7 +287,7 @@ state region3side(const isotherm3 &c, double p, bool liquid, double start) {
     if (!(start > 0)) {
         const double lo = t < tc && liquid ? rhoc : low, hi = t < tc && !liquid ? rhoc : rhohigh;
         state s;
-        if (fromstart(c, p, 1 / v3pt(p, t), lo, hi, s)) {
+        if (fromstart(c, p, guess, lo, hi, s)) {
             s.p = p;
             return s;
         }
