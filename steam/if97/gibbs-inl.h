@@ -99,7 +99,10 @@ energies<V> region5gibbs(const gaspowers5<V> &P) {
 // reciprocals, each shared by the fields with that denominator and made two
 // at a time from one division (1/(x y) times y is 1/x; within the
 // formulation's range no such product leaves the range of a double), and
-// the speed of sound as the root of kappas p v.
+// the speed of sound as the root of kappas p v, written as 1000 R T fa^2
+// ttg / (mix^2 - faa ttg) (pi cancels) so that its division and root follow
+// the energies directly rather than the reciprocals: the root ends the
+// longest chain of dependent operations of a state.
 template <class V>
 struct gibbsfields {
     V v, rho, u, h, s, cp, cv, w, g, f, z, alphav, kappat, kappas, mujt, deltat, dpdt;
@@ -127,7 +130,7 @@ template <class V>
     s.alphav = mix * byfat;
     s.kappat = -g.faa * t * byfat * ps;
     s.kappas = g.fa * ttg * byd;
-    s.w = sqrt(1000 * rt * s.z * s.kappas);
+    s.w = sqrt(1000 * rt * g.fa * g.fa * ttg / (mix * mix - g.faa * ttg));
     s.deltat = rt * tau * g.fab * ps;
     s.mujt = t * tau * g.fab * byttg * ps;
     s.dpdt = -mix * pstar * byfaat;

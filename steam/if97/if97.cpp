@@ -609,15 +609,12 @@ result<T> withtransport(result<T> r) {
     return withparts(r, allparts);
 }
 
-result<state> ptparts(double p, double t, unsigned parts) {
-    if (!inpt(p, t)) return failure{"pressure and temperature " + ptrange()};
-    const int region = regionof(p, t);
-    if (region != 3)
-        return result<state>(std::in_place, [&] {
-            state s = inregion(region, p, t, true);
-            fillparts(s, parts);
-            return s;
-        });
+namespace {
+
+// ptparts outside the range and in region 3, out of line: the states of
+// regions 1, 2 and 5 take neither's string or stack frame.
+[[gnu::noinline, gnu::cold]] result<state> ptoutside() { return failure{"pressure and temperature " + ptrange()}; }
+[[gnu::noinline]] result<state> ptregion3(double p, double t, unsigned parts) {
     // On region 3's part of the saturation line, and at the critical point,
     // the saturated liquid: where the phases merge, near the critical point,
     // the isotherm is too flat for p to fix the density, and the line's own
@@ -628,10 +625,23 @@ result<state> ptparts(double p, double t, unsigned parts) {
         s.region = 3;
         s.x = std::numeric_limits<double>::quiet_NaN();
     } else {
-        s = inregion(region, p, t, t >= tc || p >= psat(t));
+        s = inregion(3, p, t, t >= tc || p >= psat(t));
     }
     fillparts(s, parts);
     return s;
+}
+
+}  // namespace
+
+result<state> ptparts(double p, double t, unsigned parts) {
+    if (!inpt(p, t)) return ptoutside();
+    const int region = regionof(p, t);
+    if (region == 3) return ptregion3(p, t, parts);
+    return result<state>(std::in_place, [&] {
+        state s = region == 1 ? region1(p, t) : region == 2 ? region2(p, t) : region5(p, t);
+        if (parts != 0) fillparts(s, parts);
+        return s;
+    });
 }
 
 result<state> phparts(double p, double h, unsigned parts) {

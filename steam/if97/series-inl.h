@@ -178,13 +178,17 @@ V inverseof(const P &powers, V x) {
 // ln x for a positive normal x from +, -, * and / alone, never fused, so
 // that every value type gives the same bits (a SIMD lane as one state):
 // x = 2^k m with m within [sqrt(1/2), sqrt(2)) (exponentsplit, each value
-// type's own), f = m - 1, and ln m = 2 atanh(s) with s = f/(2 + f),
-// |s| <= 0.172, which is f - f^2/2 + s (f^2/2 + z P(z)) with z = s^2 and
-// P(z) = sum 2 z^(j-1)/(2j + 1) to j = 10 (the rest is below 1e-18 of ln m),
-// P summed in pairs of terms (Estrin's scheme); ln 2 in two parts, the
-// first with k times it exact. Within 0.76 units in the last place of ln x
-// over 1e-100 to 100 (against 200-bit arithmetic; the C library's within
-// 0.51).
+// type's own), f = m - 1, and ln m = 2 atanh(s) with s = f/(m + 1) (m + 1
+// is f + 2 exactly, made beside f rather than after it), |s| <= 0.172,
+// which is f - f^2/2 + s (f^2/2 + z P(z)) with z = s^2 and P(z) = sum 2
+// z^(j-1)/(2j + 1) to j = 10 (the rest is below 1e-18 of ln m); ln 2 in two
+// parts, the first with k times it exact. The terms are grouped for a short
+// chain of dependent operations after the division: s z P as s z times P's
+// first four terms plus s z^5 times the other six, each summed in pairs
+// (Estrin's scheme), with s f^2/2 and k ln2lo added to the first. Within
+// 0.84 units in the last place of ln x over 1e-100 to 100 (7e6 points
+// against 80-bit long double arithmetic) and at most one from the C
+// library's.
 template <class V>
 V lnof(V x) {
     constexpr double ln2hi = 0x1.62e42fee00000p-1, ln2lo = 0x1.a39ef35793c76p-33;
@@ -192,10 +196,12 @@ V lnof(V x) {
                      c7 = 2.0 / 15, c8 = 2.0 / 17, c9 = 2.0 / 19, c10 = 2.0 / 21;
     V m;
     const V k = exponentsplit(x, m);
-    const V f = m - 1.0, s = f / (f + 2.0), z = s * s, h = 0.5 * f * f;
-    const V z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const V P = ((c1 + c2 * z) + (c3 + c4 * z) * z2) + ((c5 + c6 * z) + (c7 + c8 * z) * z2) * z4 + (c9 + c10 * z) * z8;
-    return k * ln2hi - ((h - (s * (h + z * P) + k * ln2lo)) - f);
+    const V f = m - 1.0, s = f / (m + 1.0), z = s * s, h = 0.5 * f * f;
+    const V z2 = z * z, z4 = z2 * z2;
+    const V sz = s * z, sz4 = sz * z4;
+    const V low = (c1 + c2 * z) + (c3 + c4 * z) * z2, high = ((c5 + c6 * z) + (c7 + c8 * z) * z2) + (c9 + c10 * z) * z4;
+    const V Q = (sz * low + (s * h + k * ln2lo)) + sz4 * high;
+    return k * ln2hi - ((h - Q) - f);
 }
 
 // A dimensionless free energy and its derivatives, as energy (declared
