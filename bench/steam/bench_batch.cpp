@@ -5,9 +5,10 @@
 // on, for 1e7 states;
 // beside the pool, the same threads each running a batch of its own share
 // on one thread (no pool, no shared counter): what the machine itself gives
-// that many threads; and the memory floor, the batch's traffic alone
-// through the same pool. The ratios are printed at the end. pythontwin is the
-// batch bench_python.py makes through the Python module, for its ratio.
+// that many threads; the memory floor, the batch's traffic alone through
+// the same pool; and arithmetic alone through it, what the cores give. The
+// ratios are printed at the end. pythontwin is the batch bench_python.py
+// makes through the Python module, for its ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -127,6 +128,32 @@ void memory(benchmark::State &state, unsigned threads) {
     }
 }
 
+// Arithmetic alone: per state a fixed amount of independent multiplications
+// and additions in registers (eight chains of pairs, sixteen steps each) and
+// one value written, in the same pieces through the same pool on threads
+// threads: what the cores give work bound by arithmetic, as the batch is, on
+// one thread and on all, with memory out of the way.
+void arithmetic(benchmark::State &state, unsigned threads) {
+    typedef double pair __attribute__((vector_size(16)));
+    std::vector<double> h(count);
+    double *out = h.data();
+    for (auto _ : state) {
+        steam::detail::parallelfor(count, steam::detail::batchpiece, threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                pair a[8];
+                for (int j = 0; j < 8; ++j) a[j] = pair{double(i) + j, double(i) - j};
+                for (int k = 0; k < 16; ++k)
+                    for (pair &x : a) x = x * 0.999999 + 1e-7;
+                pair s = a[0];
+                for (int j = 1; j < 8; ++j) s += a[j];
+                out[i] = s[0] + s[1];
+            }
+        });
+        benchmark::DoNotOptimize(h.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // bench_python.py's region-1 states (p and T each evenly from end to end),
 // h only, on one thread, into an array of its own each time, as a Python
 // call allocates its result.
@@ -184,6 +211,11 @@ INDEPENDENT(5);
         ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
 MEMORY(1);
 MEMORY(0);
+#define ARITHMETIC(n)                                                                              \
+    BENCHMARK_CAPTURE(arithmetic, threads##n, n)->Repetitions(5)->Iterations(3)->UseRealTime()   \
+        ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)
+ARITHMETIC(1);
+ARITHMETIC(0);
 BENCHMARK(pythontwin)->Repetitions(7)->Iterations(3)->UseRealTime()->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -237,6 +269,15 @@ public:
         std::printf("\nmemory floor (p and T read, one value written, no property; the same pool and pieces):\n");
         std::printf("%-8s %16s %20s %10s\n", "", "1 thread", "all threads", "speed-up");
         std::printf("%-8s %13.2f ns %14.2f ns (%2u) %9.2f\n", "memory", single, all, cores, single / all);
+        // The arithmetic floor: work like the batch's without its memory.
+        for (const auto &[name, value] : realtime) {
+            if (name.find("arithmetic/threads1/") == 0) single = value * 1e6 / count;
+            if (name.find("arithmetic/threads0/") == 0) all = value * 1e6 / count;
+        }
+        std::printf("\narithmetic alone (independent multiplications and additions in registers, one value\n"
+                    "written; the same pool and pieces):\n");
+        std::printf("%-10s %14s %20s %10s\n", "", "1 thread", "all threads", "speed-up");
+        std::printf("%-10s %11.2f ns %14.2f ns (%2u) %9.2f\n", "arithmetic", single, all, cores, single / all);
     }
 
 private:
