@@ -760,9 +760,18 @@ std::optional<state> hswet(double h, double s) {
 
 result<state> hs(double h, double s) {
     if (!std::isfinite(h) || !std::isfinite(s)) return failure{"enthalpy or entropy is not a number"};
+    constexpr double s1 = 3.778, s2 = 5.85;  // kJ/(kg K): near s'(623.15 K), and where 2c meets 2b
+    // (h, s) has one equilibrium state (h rises with p along each isentrope,
+    // through the dome too), so the order of the tries only sets their cost:
+    // the liquid's entropies try the liquid first, before the dome's search
+    // of the saturation line's samples.
+    const bool liquidfirst = s <= s1;
+    if (liquidfirst)
+        if (const auto x = hsdirect(1, h, s)) return finished(*x);
     if (const auto x = hswet(h, s)) return finished(*x);
-    for (int region : {2, 1})
-        if (const auto x = hsdirect(region, h, s)) return finished(*x);
+    if (const auto x = hsdirect(2, h, s)) return finished(*x);
+    if (!liquidfirst)
+        if (const auto x = hsdirect(1, h, s)) return finished(*x);
     if (const auto x = hsregion3(h, s)) return finished(*x);
     // y = ln p; dh/dy = p v, in kJ/kg.
     const auto at = [&](double y) {
@@ -777,7 +786,6 @@ result<state> hs(double h, double s) {
     const auto start = [&](double p) {
         if (p > pideal && p <= pmax) starts.push_back(std::log(p));
     };
-    constexpr double s1 = 3.778, s2 = 5.85;  // kJ/(kg K): near s'(623.15 K), and where 2c meets 2b
     const double wet = s >= 5.2109 ? t4hs(h, s) : nan;
     const double pw = wet >= tmin && wet < t13 ? psat(wet) : nan;
     if (s >= s2) {
