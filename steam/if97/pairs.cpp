@@ -944,7 +944,14 @@ result<state> th(double t, double h, int branch) { return alongisotherm(t, h, by
 result<state> ts(double t, double s, int branch) { return alongisotherm(t, s, by::entropy, branch); }
 result<state> tu(double t, double u, int branch) { return alongisotherm(t, u, by::energy, branch); }
 result<state> tv(double t, double v) {
-    if (const auto s = tvdirect(t, v)) return pick({*s}, 1, "");
+    if (const auto s = tvdirect(t, v)) {
+        // One state: pick's answer without its lists.
+        if (!(s->p >= pmin)) return failure{""};
+        state x = *s;
+        x.branch = 0;
+        x.branches = 1;
+        return finished(x);
+    }
     return alongisotherm(t, v, by::volume, 1);
 }
 result<state> trho(double t, double rho) {
