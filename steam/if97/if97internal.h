@@ -274,6 +274,14 @@ struct gasseries {
         const double pi = p / pstar2;
         return std::fmin(std::fmax(1 + pi * (b1 + pi * (b2 + pi * b3)), 0.9), 1.0);
     }
+    // The gas's pressure, MPa, at t, K, with volume v, m3/kg: steps
+    // fixed-point steps of p = z R t / v from the ideal gas's.
+    double pressure(double t, double v, int steps) const {
+        const double ideal = R * t / (1000 * v);
+        double p = ideal;
+        for (int k = 0; k < steps; ++k) p = z(p) * ideal;
+        return p;
+    }
 };
 gasseries gasseriesof(double t);
 double gasz(double p, double t);

@@ -107,11 +107,8 @@ constexpr double apart = 1e-9;
 // from v. Empty where the walk must decide.
 std::optional<state> tvdirect(double t, double v) {
     if (!(t >= tmin && t <= tmax && v > 0 && std::isfinite(v))) return std::nullopt;
-    // The gas's pressure, MPa, to first order.
-    const double ideal = R * t / (1000 * v);
-    const gasseries z = gasseriesof(t);
-    double start = ideal;
-    for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
+    // The gas's pressure, MPa.
+    const double start = gasseriesof(t).pressure(t, v, 3);
     // The isotherm of the gas, made once where it is needed.
     isotherm12 c;
     c.region = 0;
@@ -200,12 +197,7 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
         double start = w == by::entropy ? ps * std::exp((target - g.value) / (ps * g.slope))
                                         : ps + (target - g.value) / g.slope;
         if (!(start > plowdirect)) start = 1e-2 * ps;
-        if (w == by::volume) {
-            const double ideal = R * t / (1000 * target);
-            const gasseries z = gasseriesof(t);
-            start = ideal;
-            for (int k = 0; k < 3; ++k) start = z.z(start) * ideal;
-        }
+        if (w == by::volume) start = gasseriesof(t).pressure(t, target, 3);
         s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
         const saturation sat = saturated(ps, t, stateof(sumsof(c1, ps)), stateof(sumsof(c2, ps)));
@@ -886,20 +878,14 @@ std::optional<state> uvdirect(double u, double v) {
     }
     // p = z R t / v; h = u + z R t, the fixed point in t extrapolated from
     // three steps (Aitken), the first from the ideal gas.
-    const auto pressure = [&](const gasseries &z, double t) {
-        const double ideal = R * t / (1000 * v);
-        double p = ideal;
-        for (int k = 0; k < 2; ++k) p = z.z(p) * ideal;
-        return p;
-    };
     const auto step = [&](double t) {
         const gasseries z = gasseriesof(t);
-        const double p = pressure(z, t);
+        const double p = z.pressure(t, v, 2);
         return t2ph(p, u + z.z(p) * R * t);
     };
     const double t0 = gastemperature(u), t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
     const double t = d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
-    const double p = pressure(gasseriesof(t), t);
+    const double p = gasseriesof(t).pressure(t, v, 2);
     if (!(std::isfinite(t) && p > 0)) return std::nullopt;
     return uvsteps(2, u, v, p, t);
 }

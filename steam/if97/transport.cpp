@@ -256,6 +256,9 @@ constexpr double ymin = 1.2e-7;
 
 namespace {
 
+// y, or 0 below ymin.
+double abovecut(double y) { return y < ymin ? 0.0 : y; }
+
 // y = qD xi of the critical enhancement at the reduced inv = 1/tr and rhor,
 // with the state's isothermal compressibility kappat, 1/MPa, and 1/zeta at
 // the reference temperature zetarefinv; 0 where lambda2 is zero.
@@ -267,8 +270,7 @@ double enhancementy(double inv, double rhor, double kappat, double zetarefinv) {
     if (zetarefinv > 0 && !(zeta * zetarefinv > TR * inv)) return 0.0;
     const double dchi = rhor * (zeta - TR * inv / zetarefinv);
     if (!(dchi > 0)) return 0.0;
-    const double y = qD * xi0 * std::pow(dchi / Gamma0, nu / gamma);
-    return y < ymin ? 0.0 : y;
+    return abovecut(qD * xi0 * std::pow(dchi / Gamma0, nu / gamma));
 }
 
 // lambda2 at y (from enhancementy), the reduced tr and rhor, the rest as for
@@ -302,15 +304,9 @@ double conductivity2(double rho, double t, double cp, double cv, double kappat, 
     return enhancement(r, cp, cv, kappat, mu, inversezetaref(r.rhor));
 }
 
-double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu,
-                     double drhodpref) {
-    return enhancement(reducedof(rho, t), cp, cv, kappat, mu, rhostar / pstar / drhodpref);
-}
-
 double conductivity2xi(double rho, double t, double cp, double cv, double mu, double xi) {
     const reduced r = reducedof(rho, t);
-    const double y = qD * xi;
-    return enhancement(y < ymin ? 0.0 : y, r.tr, r.rhor, cp, cv, mu);
+    return enhancement(abovecut(qD * xi), r.tr, r.rhor, cp, cv, mu);
 }
 
 double conductivity(double rho, double t, double cp, double cv, double kappat, double mu) {

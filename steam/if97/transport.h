@@ -93,11 +93,6 @@ double drhodpreference(double rho);
 // kappat, 1/MPa, and viscosity mu, Pa s. Zero where the state is far from
 // the critical point.
 double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu);
-// The same with (drho/dp)_T at the reference temperature given, kg/(m3 MPa):
-// from a formulation for general and scientific use, as the release intends
-// for that use.
-double conductivity2(double rho, double t, double cp, double cv, double kappat, double mu,
-                     double drhodpref);
 // The same from the state's correlation length xi, nm (0 where Delta chi is
 // not positive), which the viscosity's critical factor of a formulation for
 // general and scientific use shares.
