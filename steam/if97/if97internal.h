@@ -70,19 +70,9 @@ struct energy {
     double f, fa, faa, fb, fbb, fab;
 };
 using std::sqrt;
-// x = 2^k m with m within [sqrt(1/2), sqrt(2)), for a positive normal x: k,
-// a whole number, and m, from x's bits (each value type of the sums has
-// its own; lnof of series-inl.h takes them).
-inline constexpr std::int64_t lowestmantissa = 0x3fe6a09e667f3bcd;  // the bits of sqrt(1/2)
-inline double exponentsplit(double x, double &m) {
-    std::int64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    const std::int64_t k = (b - lowestmantissa) >> 52;
-    b -= k * (std::int64_t{1} << 52);
-    std::memcpy(&m, &b, sizeof m);
-    return static_cast<double>(k);
-}
-
+// The library's own logarithm and exponential (lnof, expof) over a value
+// type V, double here.
+#include "steam/elementary-inl.h"
 #include "steam/if97/series-inl.h"
 #include "steam/if97/gibbs-inl.h"
 
