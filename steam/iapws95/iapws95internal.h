@@ -9,11 +9,18 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <steam/iapws95.h>
 
 namespace steam::iapws95::detail {
+
+// The library's own exponential and logarithms (expof, lnof, lnonepof) over
+// a value type: double, or two lanes (twolanes) where a few are evaluated
+// together.
+#include "steam/elementary-inl.h"
 
 // Reference constants (R6-95(2018), Eqs. (1) to (3)).
 inline constexpr double R = 0.46151805;  // specific gas constant, kJ/(kg K)
