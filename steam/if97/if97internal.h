@@ -104,7 +104,10 @@ energy gibbs2(double p, double t);
 // Region 2 and 5 take ln pi with them.
 using powers1 = gaspowers1<double>;
 using powers2 = gaspowers2<double>;
-using powers5 = gaspowers5<double>;
+struct powers5 {
+    gaspowers5<double> P;
+    double lnpi;
+};
 powers1 powers1of(double p, double t);
 powers2 powers2of(double p, double t);
 powers5 powers5of(double p, double t);
