@@ -56,7 +56,7 @@ inline constexpr double ln2hi = 0x1.62e42fee00000p-1, ln2lo = 0x1.a39ef35793c76p
 // times P's first four terms plus s z^5 times the other six, each summed in
 // pairs (Estrin's scheme), with s f^2/2, k ln2lo and c added to the first.
 template <bool corrected, class V>
-V lnwith(V x, [[maybe_unused]] V c) {
+[[gnu::always_inline]] inline V lnwith(V x, [[maybe_unused]] V c) {
     constexpr double c1 = 2.0 / 3, c2 = 2.0 / 5, c3 = 2.0 / 7, c4 = 2.0 / 9, c5 = 2.0 / 11, c6 = 2.0 / 13,
                      c7 = 2.0 / 15, c8 = 2.0 / 17, c9 = 2.0 / 19, c10 = 2.0 / 21;
     V m;
@@ -97,7 +97,7 @@ V lnonepof(V x) {
 // not reach the result; times 2^n, exact. Within 0.82 units in the last
 // place of e^x over that range.
 template <class V>
-V expof(V x) {
+[[gnu::always_inline]] inline V expof(V x) {
     constexpr double log2e = 0x1.71547652b82fep0;
     constexpr double c2 = 1.0 / 2, c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720, c7 = 1.0 / 5040,
                      c8 = 1.0 / 40320, c9 = 1.0 / 362880, c10 = 1.0 / 3628800, c11 = 1.0 / 39916800,
@@ -138,7 +138,13 @@ inline twolanes exponentsplit(twolanes x, twolanes &m) {
     const integers k = (b - lowestmantissa) >> 52;
     b -= k << 52;
     std::memcpy(&m.v, &b, sizeof b);
-    return __builtin_convertvector(k, twolanes::vector);
+    // k as a double: the bits of k + rounder are rounder's plus k.
+    std::int64_t r;
+    std::memcpy(&r, &rounder, sizeof r);
+    const integers kr = k + r;
+    twolanes y;
+    std::memcpy(&y.v, &kr, sizeof kr);
+    return y - twolanes(rounder);
 }
 inline twolanes twotothe(twolanes T) {
     using unsigneds = std::uint64_t __attribute__((vector_size(16)));

@@ -104,7 +104,10 @@ energy gibbs2(double p, double t);
 // Region 2 and 5 take ln pi with them.
 using powers1 = gaspowers1<double>;
 using powers2 = gaspowers2<double>;
-using powers5 = gaspowers5<double>;
+struct powers5 {
+    gaspowers5<double> P;
+    double lnpi;
+};
 powers1 powers1of(double p, double t);
 powers2 powers2of(double p, double t);
 powers5 powers5of(double p, double t);
@@ -205,8 +208,10 @@ state region1(double p, double t);
 state region2(double p, double t);
 state region2meta(double p, double t);
 state region5(double p, double t);
-// Region 2's density, kg/m3, at (p, t) from the one sum in pi it needs:
-// region2's rho to rounding, without the state's other sums.
+// Region 1's and region 2's density, kg/m3, at (p, t) from the one sum in
+// pi each needs: region1's and region2's rho to rounding, without the
+// state's other sums.
+double density1(double p, double t);
 double density2(double p, double t);
 // Region 3 at (p, t): the density solved from p, on the liquid side of the
 // saturation line where p >= psat(t), else on the vapour side; region3side

@@ -122,7 +122,7 @@ void bylanes(const double *p, const double *t, std::size_t n, const fieldarrays 
 }
 [[gnu::flatten]] void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
     bylanes(p, t, n, out, pstar5, tstar5,
-            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T, lnof(P / pstar5))); });
+            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T), lnof(P / pstar5)); });
 }
 
 }  // namespace HWY_NAMESPACE

@@ -209,17 +209,31 @@ struct partialsums {
     std::array<V, K> g{}, gj{}, gjj{};
 };
 
+// sum + c x. The sums below start from -0, which added to any x gives x
+// (0 + x does not: it turns -0 into +0, so the compiler must keep it), and
+// leave out the terms whose factor c is 0, so that neither costs an
+// operation or a step of the sum's chain; the bits are those of the sums
+// from 0 with every term, but for the sign of a sum that is exactly 0.
+template <int c, class V>
+void addterm(V &sum, V x) {
+    if constexpr (c == 1)
+        sum += x;
+    else if constexpr (c != 0)
+        sum += double(c) * x;
+}
+
 template <const auto &I, const auto &J, const auto &n, class P, class V = typename P::value>
 partialsums<distinctcount<I>(), V> bsums(const P &B) {
     constexpr std::size_t N = std::size(n);
     static_assert(std::size(I) == N && std::size(J) == N);
     partialsums<distinctcount<I>(), V> S;
+    S.g.fill(V(-0.0)), S.gj.fill(V(-0.0)), S.gjj.fill(V(-0.0));
     const auto term = [&]<std::size_t k>() {
         constexpr std::size_t m = distinctindex<I>(k);
         const V t = n[k] * B.template at<J[k]>();
         S.g[m] += t;
-        S.gj[m] += double(J[k]) * t;
-        S.gjj[m] += double(J[k] * (J[k] - 1)) * t;
+        addterm<J[k]>(S.gj[m], t);
+        addterm<J[k] * (J[k] - 1)>(S.gjj[m], t);
     };
     [&]<std::size_t... k>(std::index_sequence<k...>) {
         (term.template operator()<k>(), ...);
@@ -238,17 +252,17 @@ struct rawsums {
 template <const auto &I, bool full, std::size_t K, class P, class V>
 rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
     constexpr auto Is = distinct<I>();
-    rawsums<V> r{V(0.0), V(0.0), V(0.0), V(0.0), V(0.0), V(0.0)};
+    rawsums<V> r{V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0)};
     const auto flush = [&]<std::size_t m>() {
         constexpr int i = Is[m];
         const V p = A.template at<i>(), x = p * S.g[m];
         r.s += x;
-        r.si += double(i) * x;
-        r.sii += double(i * (i - 1)) * x;
+        addterm<i>(r.si, x);
+        addterm<i * (i - 1)>(r.sii, x);
         if constexpr (full) {
             const V xj = p * S.gj[m];
             r.sj += xj;
-            r.sij += double(i) * xj;
+            addterm<i>(r.sij, xj);
             r.sjj += p * S.gjj[m];
         }
     };

@@ -11,6 +11,7 @@
 
 #include <steam/iapws95.h>
 #include "steam/iapws95/iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace {
 
@@ -258,6 +259,31 @@ TEST(Iapws95Auxiliary, CellsHoldTheLine) {
     }
     for (const double t : {iapws95::tmin - 1e-9, iapws95::tc, 700.0}) EXPECT_EQ(detail::auxcell(t), nullptr);
     EXPECT_NE(detail::auxcell(std::nextafter(iapws95::tc, 0.0)), nullptr);
+}
+
+// Below tscreen the cells' least vapour enthalpy and entropy lie below the
+// formulation's saturated vapour, in the cell of the line's temperature and
+// in those of the temperatures the (p, h) and (p, s) solvers take for it at
+// its pressure (IF97's and the auxiliary line's): a bound above it would
+// refuse the vapour's start from IF97's region 2. Up to 600 K within two
+// screens of the dome's width, so that most wet states skip that start
+// (closer to tc the vapour's values change more across a cell).
+TEST(Iapws95Auxiliary, CellsBoundTheSaturatedVapour) {
+    for (double t = iapws95::ttriple; t < detail::tscreen; t += 0.0997) {
+        SCOPED_TRACE(testing::Message() << t << " K");
+        const auto s = iapws95::satbytemperature(t);
+        ASSERT_TRUE(s);
+        const double wh = s->vapour.h - s->liquid.h, ws = s->vapour.s - s->liquid.s;
+        for (const double ts : {t, steam::if97::detail::tsat(s->p), detail::auxtemperature(s->p)}) {
+            const detail::auxrange *c = detail::auxcell(ts);
+            ASSERT_NE(c, nullptr);
+            EXPECT_LE(c->hvlo, s->vapour.h);
+            EXPECT_LE(c->svlo, s->vapour.s);
+            if (t > 600) continue;
+            EXPECT_GT(c->hvlo, s->vapour.h - 2 * detail::screen * wh);
+            EXPECT_GT(c->svlo, s->vapour.s - 2 * detail::screen * ws);
+        }
+    }
 }
 
 // R14-08(2011) Table 3: the melting and sublimation pressures.
