@@ -58,47 +58,81 @@ double gastemperature(double u) {
     return t0 + (u - ideal[0]) / ideal[1];
 }
 
-// Region 1's specific volumes on a grid of temperatures, tmin to t13, and
-// pressures up to pmax, made once at the first call and only read after it,
-// for the starts of Newton steps on the volume.
-struct volumegrid {
+// Region 1's specific volumes and internal energies on a grid of
+// temperatures, tmin to t13, and pressures up to pmax, made once at the
+// first call and only read after it, for the starts of Newton steps on
+// them.
+struct liquidgrid {
     static constexpr int nt = 192, np = 10;
-    double v[nt + 1][np + 1];
+    double v[nt + 1][np + 1], u[nt + 1][np + 1];
 };
-constexpr double gridt(int k) { return tmin + (t13 - tmin) * k / volumegrid::nt; }
+constexpr double gridt(int k) { return tmin + (t13 - tmin) * k / liquidgrid::nt; }
 // The grid's pressures, MPa; the first 1 kPa, where v is that of 0 MPa to
 // its last digits.
-constexpr double gridp(int j) { return j == 0 ? 1e-3 : pmax * j / volumegrid::np; }
-const volumegrid &volumes1() {
-    static const volumegrid grid = [] {
-        volumegrid g{};
-        for (int k = 0; k <= volumegrid::nt; ++k)
-            for (int j = 0; j <= volumegrid::np; ++j) g.v[k][j] = sumsof(1, gridp(j), gridt(k)).v;
+constexpr double gridp(int j) { return j == 0 ? 1e-3 : pmax * j / liquidgrid::np; }
+const liquidgrid &grid1() {
+    static const liquidgrid grid = [] {
+        liquidgrid g{};
+        for (int k = 0; k <= liquidgrid::nt; ++k)
+            for (int j = 0; j <= liquidgrid::np; ++j) {
+                const sums q = sumsof(1, gridp(j), gridt(k));
+                g.v[k][j] = q.v;
+                g.u[k][j] = q.u;
+            }
         return g;
     }();
     return grid;
 }
-// The temperature, K, of region 1 at p, MPa, with volume v, m3/kg, from the
-// grid, on the part where v rises with T (above 280 K, past every
-// isobar's density maximum): v at p through three of the grid's pressures,
-// and T through three of its temperatures about v, each a parabola.
-double volumestart1(double p, double v) {
-    const volumegrid &g = volumes1();
-    const int j = std::min(int(std::fmax(p / pmax * volumegrid::np, 0.0)), volumegrid::np - 2);
-    // Lagrange's weights of the pressures j, j + 1, j + 2 at p.
+// The temperature, K, of region 1 at p, MPa, with volume or internal
+// energy value, m3/kg or kJ/kg, from the grid, on the part where both rise
+// with T (above 280 K, past every isobar's density maximum): the property
+// at p through three of the grid's pressures, and T through three of its
+// temperatures about value, each a parabola.
+// Lagrange's weights of the grid's pressures j, j + 1, j + 2 at p, MPa,
+// those about p.
+struct gridweights {
+    int j;
+    double w0, w1, w2;
+};
+inline gridweights gridweightsof(double p) {
+    const int j = std::min(int(std::fmax(p / pmax * liquidgrid::np, 0.0)), liquidgrid::np - 2);
     const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
-    const double w0 = (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), w1 = (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
-                 w2 = (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1));
-    const auto at = [&](int k) { return w0 * g.v[k][j] + w1 * g.v[k][j + 1] + w2 * g.v[k][j + 2]; };
-    const int lowest = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1;
-    int lo = lowest, hi = volumegrid::nt;
-    if (!(v > at(lo) && v < at(hi))) return std::numeric_limits<double>::quiet_NaN();
+    return {j, (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
+            (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1))};
+}
+double gridstart1(double p, double value, by what) {
+    const liquidgrid &g = grid1();
+    const auto &x = what == by::volume ? g.v : g.u;
+    const gridweights w = gridweightsof(p);
+    const auto at = [&](int k) { return w.w0 * x[k][w.j] + w.w1 * x[k][w.j + 1] + w.w2 * x[k][w.j + 2]; };
+    const int lowest = int((280 - tmin) / (t13 - tmin) * liquidgrid::nt) + 1;
+    const int top = liquidgrid::nt;
+    const double alo = at(lowest), ahi = at(top);
+    if (!(value > alo && value < ahi)) return std::numeric_limits<double>::quiet_NaN();
+    // The cell that holds value by halving; for the energy, near linear in
+    // T, first from where the straight line between the ends puts it, then
+    // Newton steps over the cells' slopes, at most a few. (The volume,
+    // flat near the density maximum, is found faster by halving alone.)
+    int lo = lowest, hi = top;
+    int cell = lowest + int((value - alo) / (ahi - alo) * (top - lowest));
+    for (int n = 0; n < (what == by::energy ? 4 : 0); ++n) {
+        cell = std::min(std::max(cell, lo), hi - 1);
+        const double a = at(cell), b = at(cell + 1);
+        if (a > value) hi = cell;
+        else if (b <= value) lo = cell + 1;
+        else {
+            lo = cell, hi = cell + 1;
+            break;
+        }
+        if (hi - lo <= 1) break;
+        cell += int(std::floor((value - a) / (b - a)));
+    }
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        (at(mid) < v ? lo : hi) = mid;
+        (at(mid) <= value ? lo : hi) = mid;
     }
-    const int k = std::min(std::max(lo - 1, lowest), volumegrid::nt - 2);
-    const double a = at(k), b = at(k + 1), c = at(k + 2);
+    const int k = std::min(std::max(lo - 1, lowest), liquidgrid::nt - 2);
+    const double a = at(k), b = at(k + 1), c = at(k + 2), v = value;
     return gridt(k) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridt(k + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
            gridt(k + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
 }
@@ -106,14 +140,14 @@ double volumestart1(double p, double v) {
 // The pressure, MPa, of region 1 at t, K, with volume v, m3/kg, from the
 // grid; NaN outside its pressures.
 double pressurestart1(double t, double v) {
-    const volumegrid &g = volumes1();
-    const double y = (t - tmin) / (t13 - tmin) * volumegrid::nt;
-    if (!(y >= 0 && y <= volumegrid::nt)) return std::numeric_limits<double>::quiet_NaN();
-    const int k = std::min(int(y), volumegrid::nt - 1);
+    const liquidgrid &g = grid1();
+    const double y = (t - tmin) / (t13 - tmin) * liquidgrid::nt;
+    if (!(y >= 0 && y <= liquidgrid::nt)) return std::numeric_limits<double>::quiet_NaN();
+    const int k = std::min(int(y), liquidgrid::nt - 1);
     const double w = y - k;
     const auto at = [&](int j) { return g.v[k][j] + w * (g.v[k + 1][j] - g.v[k][j]); };
     // v falls with pressure.
-    for (int j = 0; j < volumegrid::np; ++j) {
+    for (int j = 0; j < liquidgrid::np; ++j) {
         const double a = at(j), b = at(j + 1);
         if (v <= a && v >= b) return gridp(j) + (gridp(j + 1) - gridp(j)) * (a - v) / (a - b);
     }
@@ -285,15 +319,19 @@ double backward(int region, double p, double value, by what) {
 
 // A start temperature, K, for the state of region 1 or 2 at p, MPa, with
 // the property value: the backward equation's for h and s (within 25 mK of
-// the state's); for u the backward equation of h = u + pv, with the pv of
-// a liquid of 1e-3 m3/kg in region 1 and of gasz's gas in region 2; for v
-// region 1's grid and gasz's gas (NaN where none applies).
+// the state's); for u region 1's grid (within about 1e-4 K up to 450 K)
+// and the backward equation of h = u + pv, with the pv of a liquid of 1e-3
+// m3/kg in region 1 (outside the grid) and of gasz's gas in region 2; for
+// v region 1's grid and gasz's gas (NaN where none applies).
 double start12(int region, double p, double value, by what) {
     switch (what) {
         case by::enthalpy:
         case by::entropy: return backward(region, p, value, what);
         case by::energy: {
-            if (region == 1) return t1ph(p, value + p);
+            if (region == 1) {
+                const double t = gridstart1(p, value, by::energy);
+                return std::isfinite(t) ? t : t1ph(p, value + p);
+            }
             // t = t2ph(p, u + z R t), its fixed point extrapolated from
             // three steps (Aitken), the first from the ideal gas.
             const auto step = [&](double t) { return t2ph(p, value + gasz(p, t) * R * t); };
@@ -301,7 +339,7 @@ double start12(int region, double p, double value, by what) {
             return d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
         }
         default: {
-            if (region == 1) return volumestart1(p, value);
+            if (region == 1) return gridstart1(p, value, by::volume);
             double t = 1000 * p * value / R;
             for (int k = 0; k < 3; ++k) t = 1000 * p * value / (gasz(p, t) * R);
             return t;
@@ -351,33 +389,38 @@ detail::tv start3(double p, double value, by what) {
 // or the state misses value.
 std::optional<state> onsums(int region, double p, double value, by what, double lo, double hi, double start) {
     constexpr double eps = std::numeric_limits<double>::epsilon();
-    // Region 2's internal energy needs four of the sums in tau, as dear as
-    // the whole: it steps on the whole sums.
-    const bool whole = region == 2 && what == by::energy;
+    // The internal energy needs four of the sums in tau, as dear as the
+    // whole: it steps on the whole sums, and a state whose own step lies
+    // within the last bits is the one returned.
+    const bool whole = what == by::energy;
     const isobar12 c = isobar12of(whole ? 0 : region, p);
-    const auto at = [&](double t) -> guide {
-        if (!whole) return guideof(c, t, what);
-        const sums q = sumsof(region, p, t);
-        return {valueof(q, what), slopeof(q, what), q.v};
-    };
-    double t = start, last = hi - lo;
+    std::optional<sums> q;  // the whole sums at t, where they are stepped on
+    double t = start, previous = hi - lo;
     for (int k = 0; k < 50; ++k) {
-        const guide q = at(t);
-        const double f = q.value - value;
+        double f, slope;
+        if (whole) {
+            q.emplace(sumsof(region, p, t));
+            f = valueof(*q, what) - value, slope = slopeof(*q, what);
+        } else {
+            const guide g = guideof(c, t, what);
+            f = g.value - value, slope = g.slope;
+        }
         if (f == 0) break;
-        const double next = t - f / q.slope, step = std::fabs(next - t);
+        const double next = t - f / slope, step = std::fabs(next - t);
         if (step <= 4 * eps * t) break;
         if (!(next > lo && next < hi)) return std::nullopt;
         t = next;
+        q.reset();
         // Steps that stop shrinking are rounding; steps shrinking
         // quadratically put the next one within the last bits.
-        if ((step < 1e-12 * t && step > last / 2) ||
-            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last))
+        if ((step < 1e-12 * t && step > previous / 2) ||
+            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * previous * previous))
             break;
-        last = step;
+        previous = step;
     }
     if (!(t > lo && t < hi)) return std::nullopt;
-    const state s = stateof(sumsof(region, p, t));
+    if (!q) q.emplace(sumsof(region, p, t));
+    const state s = stateof(*q);
     if (!reaches(s, value, what)) return std::nullopt;
     return s;
 }

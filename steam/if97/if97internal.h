@@ -289,12 +289,6 @@ double gasz(double p, double t);
 // Newton step on the ideal-gas part's energy from 700 K.
 double gastemperature(double u);
 
-// Starts for region 1 from a grid of its volumes made once: the
-// temperature, K, at p, MPa, with volume v, m3/kg, above 280 K; and the
-// pressure, MPa, at t, K, with volume v. NaN outside the grid.
-double volumestart1(double p, double v);
-double pressurestart1(double t, double v);
-
 // Shared by the public routines (if97.cpp, pairs.cpp).
 // x in shortest form, or with the given number of decimals; always with a
 // decimal point, whatever the locale.
@@ -369,6 +363,12 @@ void fillparts(saturation &s, unsigned parts);
 // its derivative in temperature along the isobar (per K), its name and
 // its unit (with a space before it).
 enum class by { enthalpy, entropy, energy, volume };
+// Starts for region 1 from a grid of its volumes and internal energies made
+// once: the temperature, K, at p, MPa, with volume, m3/kg, or internal
+// energy, kJ/kg, value (what), above 280 K; and the pressure, MPa, at t, K,
+// with volume v. NaN outside the grid.
+double gridstart1(double p, double value, by what);
+double pressurestart1(double t, double v);
 // The value, and the derivative along the isobar, in a state or in sums,
 // which name their fields alike.
 template <class S>
