@@ -107,6 +107,13 @@ double backwardsum(const int (&I)[N], const int (&J)[N], const double (&n)[N], d
 
 // Region 1, g/(RT) of pi = p/16.53 MPa, tau = 1386 K/T.
 energy gibbs1(double p, double t);
+// The same with its third derivatives in (pi, tau) (a for pi, b for tau),
+// for steps of third order.
+struct energy3 {
+    energy g;
+    double faaa, faab, fabb, fbbb;
+};
+energy3 gibbs1third(double p, double t);
 // Region 2, g/(RT) of pi = p/1 MPa, tau = 540 K/T, ideal-gas part included.
 energy gibbs2(double p, double t);
 // The same of the powers of their variables, built by the first: the sums
@@ -365,10 +372,12 @@ void fillparts(saturation &s, unsigned parts);
 enum class by { enthalpy, entropy, energy, volume };
 // Starts for region 1 from a grid of its volumes and internal energies made
 // once: the temperature, K, at p, MPa, with volume, m3/kg, or internal
-// energy, kJ/kg, value (what), above 280 K; and the pressure, MPa, at t, K,
-// with volume v. NaN outside the grid.
+// energy, kJ/kg, value (what), above 280 K (the energy's up to 500 K, where
+// they lie within about 2 mK of the state's); and the pressure, MPa, at t,
+// K, with volume v, within about 0.01 MPa up to 500 K with curved (else
+// about 0.05 MPa near 300 K). NaN outside the grid.
 double gridstart1(double p, double value, by what);
-double pressurestart1(double t, double v);
+double pressurestart1(double t, double v, bool curved);
 // The value, and the derivative along the isobar, in a state or in sums,
 // which name their fields alike.
 template <class S>
