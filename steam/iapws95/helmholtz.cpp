@@ -194,28 +194,42 @@ struct taupowers {
     return p;
 }
 
-// exp(-delta^c) of each run of terms 8 to 51. Beyond underflow it is zero
-// without the slow path the library takes to get there (delta^6 passes it
-// in the dense liquid).
+// exp(-a) and exp(-b) side by side, each zero from limit (at most
+// underflow) on.
+[[gnu::always_inline]] inline std::array<double, 2> expnegative(double a, double b, double limit) {
+    const twolanes e = expof(-twolanes(a < limit ? a : limit, b < limit ? b : limit));
+    return {a < limit ? e[0] : 0.0, b < limit ? e[1] : 0.0};
+}
+
+// exp(-delta^c) of each run of terms 8 to 51, two by two. Beyond underflow
+// it is zero (delta^6 passes it in the dense liquid).
 std::array<double, std::size(runs) - 1> exponentials(const powers &dp) {
-    std::array<double, std::size(runs) - 1> E;
-    for (std::size_t r = 0; r + 1 < std::size(runs); ++r) {
-        const double X = dp[c2[runs[r]]];
-        E[r] = X < underflow ? std::exp(-X) : 0.0;
+    constexpr std::size_t n = std::size(runs) - 1;
+    std::array<double, n> E;
+    for (std::size_t k = 0; k < n; k += 2) {
+        const std::array<double, 2> e =
+            expnegative(dp[c2[runs[k]]], dp[c2[runs[k + 1 < n ? k + 1 : k]]], underflow);
+        E[k] = e[0];
+        if (k + 1 < n) E[k + 1] = e[1];
     }
     return E;
 }
 
-// The bell of term 52 + i with its exponent's part in tau, beta (tau -
-// gamma)^2, into bells[i]: the previous term's where the two are the same
-// bell, zero where negligible.
-void bellof(std::array<double, std::size(n3)> &bells, std::size_t i, double delta, double taupart) {
-    const double dd = delta - epsilon3[i];
-    const double exponent = alpha3[i] * dd * dd + taupart;
-    if (exponent > negligible) return;
-    const bool same = i > 0 && alpha3[i] == alpha3[i - 1] && beta3[i] == beta3[i - 1] &&
-                      epsilon3[i] == epsilon3[i - 1] && gamma3[i] == gamma3[i - 1];
-    bells[i] = same ? bells[i - 1] : std::exp(-exponent);
+// The bells of terms 52 to 54, exp(-alpha (delta - epsilon)^2 - beta (tau -
+// gamma)^2), from their parts in tau (taupart[i] = beta (tau - gamma)^2),
+// zero where negligible. Terms 52 and 53 have the same bell; the two bells
+// are taken side by side.
+static_assert(alpha3[0] == alpha3[1] && beta3[0] == beta3[1] && epsilon3[0] == epsilon3[1] &&
+              gamma3[0] == gamma3[1] && std::size(n3) == 3);
+[[gnu::always_inline]] inline std::array<double, std::size(n3)> bellsof(double delta, const double (&taupart)[std::size(n3)]) {
+    const auto exponent = [&](std::size_t i) {
+        const double dd = delta - epsilon3[i];
+        return alpha3[i] * dd * dd + taupart[i];
+    };
+    const double a = exponent(0), b = exponent(2);
+    if (!(a < negligible) && !(b < negligible)) return {0.0, 0.0, 0.0};  // the dense liquid, mostly
+    const std::array<double, 2> e = expnegative(a, b, negligible);
+    return {e[0], e[0], e[1]};
 }
 
 // The first k moments of terms first + i, from the powers of delta and of
@@ -405,12 +419,12 @@ helmholtz residualparts(const deltafactors &df, double tau) {
     const auto &tp = tw.whole;
     const auto &te = tw.eighths;
 
-    // The exponentials first, so that the sums below run without calls.
-    std::array<double, std::size(n3)> bells{};
+    double taupart[std::size(n3)];
     for (std::size_t i = 0; i < std::size(n3); ++i) {
         const double tg = tau - gamma3[i];
-        bellof(bells, i, delta, beta3[i] * tg * tg);
+        taupart[i] = beta3[i] * tg * tg;
     }
+    const std::array<double, std::size(n3)> bells = bellsof(delta, taupart);
 
     sums s;
     // Terms 1 to 7.
@@ -443,16 +457,32 @@ helmholtz residualparts(const deltafactors &df, double tau) {
 }  // namespace
 
 helmholtz idealtau(double tau) {
-    double f = n0[1] + n0[2] * tau + n0[3] * std::log(tau);
+    // The five terms' e = exp(-gamma0 tau) two by two (the third pair's
+    // second lane idle), then ln(1 - e) as ln u of u = 1 - e with its
+    // rounding's correction, 1/u, and ln tau in the idle lane. An argument
+    // beyond underflow is taken there: its e is below 1e-307 either way.
+    constexpr int terms = 5;
+    std::array<double, terms + 1> gt{};
+    for (int i = 0; i < terms; ++i) gt[i] = gamma0[4 + i] * tau;
+    twolanes e[3], u[3], byu[3], ln[3];
+    for (int k = 0; k < 3; ++k) {
+        const double a = gt[2 * k], b = gt[2 * k + 1];
+        e[k] = expof(-twolanes(a < underflow ? a : underflow, b < underflow ? b : underflow));
+        u[k] = 1.0 - e[k];
+        byu[k] = 1.0 / u[k];
+    }
+    for (int k = 0; k < 3; ++k) {
+        const twolanes c = (-e[k] - (u[k] - 1.0)) * byu[k];
+        ln[k] = k < 2 ? lnwith<true>(u[k], c) : lnwith<true>(twolanes(u[k][0], tau), twolanes(c[0], 0.0));
+    }
+    double f = n0[1] + n0[2] * tau + n0[3] * ln[2][1];
     double t = n0[2] * tau + n0[3];
     double tt = -n0[3];
-    for (int i = 4; i <= 8; ++i) {
-        const double gt = gamma0[i] * tau;
-        const double e = std::exp(-gt);
-        const double q = e / (1.0 - e);
-        f += n0[i] * std::log1p(-e);
-        t += n0[i] * gt * q;
-        tt -= n0[i] * gt * gt * q / (1.0 - e);
+    for (int i = 0; i < terms; ++i) {
+        const double q = e[i / 2][i % 2] * byu[i / 2][i % 2];
+        f += n0[4 + i] * ln[i / 2][i % 2];
+        t += n0[4 + i] * gt[i] * q;
+        tt -= n0[4 + i] * gt[i] * gt[i] * q * byu[i / 2][i % 2];
     }
     return {f, 0.0, 0.0, t / tau, tt / (tau * tau), 0.0};
 }
@@ -461,7 +491,7 @@ helmholtz ideal(double delta, double tau) { return ideal(delta, idealtau(tau)); 
 
 helmholtz ideal(double delta, const helmholtz &tauonly) {
     helmholtz h = tauonly;
-    h.phi += std::log(delta);
+    h.phi += lnof(delta);
     h.phid = 1.0 / delta;
     h.phidd = -1.0 / (delta * delta);
     return h;
@@ -516,8 +546,7 @@ helmholtz residualdelta(const deltafactors &df, const taufactors &f) {
     const double delta = df.delta;
     const powers &dp = df.power;
     const auto &E = df.E;
-    std::array<double, std::size(n3)> bells{};
-    for (std::size_t i = 0; i < std::size(n3); ++i) bellof(bells, i, delta, f.bellexponent[i]);
+    const std::array<double, std::size(n3)> bells = bellsof(delta, f.bellexponent);
     sums s;
     s.addrun<false>(groupmoments<0>(f, dp, std::make_index_sequence<groups.first[1]>()), 1.0, 0.0, 0.0);
     [&]<std::size_t... r>(std::index_sequence<r...>) {

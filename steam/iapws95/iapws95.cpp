@@ -111,19 +111,24 @@ bool clearlysingle(const state &s, const auxsaturation &a) {
 // elsewhere: a start within about 1e-4 of this model's, above the critical
 // temperature or pressure some Newton steps closer than the solver's own.
 double if97density(double p, double t) {
-    if (if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2) return if97::detail::density2(p, t);
+    namespace i97 = if97::detail;
+    if (i97::inpt(p, t)) {
+        const int region = i97::regionof(p, t);
+        if (region == 1) return i97::density1(p, t);
+        if (region == 2) return i97::density2(p, t);
+    }
     const auto s = if97::ptparts(p, t, 0);
     return s ? s->rho : nan;
 }
 
 // The liquid's and the vapour's density at (p, t) below pc, started from
-// IF97's where IF97 puts the state in region 1 or 2: the vapour's as near
-// as the solver's own start from the second virial coefficient and cheaper
-// (one sum in pi), the liquid's one Newton step nearer than the saturated
-// liquid's density and cheaper than that step.
+// IF97's where IF97 puts the state in region 1 or 2 (one sum in pi each):
+// the vapour's as near as the solver's own start from the second virial
+// coefficient and cheaper, the liquid's one Newton step nearer than the
+// saturated liquid's density and cheaper than that step.
 double liquiddensity(double p, double t) {
     const bool region1 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 1;
-    return density(p, t, phase::liquid, region1 ? if97::detail::region1(p, t).rho : 0);
+    return density(p, t, phase::liquid, region1 ? if97::detail::density1(p, t) : 0);
 }
 double vapourdensity(double p, double t) {
     const bool region2 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2;
@@ -193,12 +198,18 @@ std::optional<solved> alongisobar(double p, double value, by what, double ta, do
     return std::nullopt;
 }
 
+// How far a start from IF97's backward equations may lie from the state,
+// K (backwardstart).
+constexpr double backwardmargin = 1.0;  // K
+
 // The single-phase state at pressure p whose property equals value, by
 // Newton's method on density and temperature together from (rho, t), each
 // step shortened until its temperature stays within ta..tb; nullopt where
 // a step leaves the branch ((dp/drho)_T not positive) or the steps do not
-// settle.
-std::optional<solved> isobarnewton(double p, double value, by what, double rho, double t, double ta, double tb) {
+// settle, or where the first step would move the temperature by more than
+// within, K.
+std::optional<solved> isobarnewton(double p, double value, by what, double rho, double t, double ta, double tb,
+                                   double within = std::numeric_limits<double>::infinity()) {
     constexpr double pk = rhoc * R * tc / 1000.0;  // p/(delta z/tau), MPa
     bool last = false;
     for (int k = 0; k < 40; ++k) {
@@ -224,6 +235,7 @@ std::optional<solved> isobarnewton(double p, double value, by what, double rho, 
         if (!(Pd > 0)) return std::nullopt;
         const double e1 = P - p, e2 = F - value, det = Pd * Ft - Pt * Fd;
         double sd = (e1 * Ft - e2 * Pt) / det, st = (Pd * e2 - Fd * e1) / det;
+        if (k == 0 && !(std::fabs(st) * t <= within * tau)) return std::nullopt;  // dT = T dtau/tau
         for (int j = 0; j < 60 && !(delta - sd > 0 && tc / (tau - st) >= ta && tc / (tau - st) <= tb); ++j) {
             sd *= 0.5;
             st *= 0.5;
@@ -248,40 +260,65 @@ std::optional<state> if97start(double p, double value, by what) {
 
 // A start (density, temperature) from IF97's backward equations alone,
 // which lie within 25 mK of IF97's own state and so as near this model's
-// as that state, for a fraction of its cost: region 1's temperature with
-// region 1's state from 273.15 to 623.15 K, region 2's with region 2's
-// state up to 1073.15 K, each taken where that state's value lies within
-// 1 K of value (a backward equation outside its region gives temperatures
-// that look as good), and region 3's temperature and volume between them;
-// on the side of the line that the caller asks (liquid below ts, K, vapour
-// above it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's
-// 100 MPa, region 5).
+// as that state, for a fraction of its cost, from region first on: region
+// 1's temperature with region 1's density from 273.15 to 623.15 K, region
+// 2's with region 2's density up to 1073.15 K (for the vapour not below the
+// saturated vapour's value, where the auxiliary line's cell of ts tells,
+// below tscreen), region 3's temperature and volume between them. On the
+// side of the line that the caller asks (liquid below ts, K, vapour above
+// it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's 100 MPa,
+// region 5). A backward equation outside its region gives temperatures
+// that look as good: a region 1 or 2 start is that region's where the
+// first Newton step from it moves the temperature by backwardmargin at most
+// (checked false), except region 1's in the fluid, where region 1's state
+// checks it (above pc more of the values outside region 1 look as good:
+// t1ps(25 MPa, 5) is 533 K for a 667 K state); region 3's equations are
+// split by subregion boundaries of their own.
 struct start {
     double rho, t;
+    int region;
+    bool checked;
 };
-std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts) {
+std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts, int first) {
     namespace i97 = if97::detail;
-    constexpr double margin = 1.0;  // K
+    constexpr double margin = backwardmargin;
     if (!(p <= if97::pmax)) return std::nullopt;
     const bool h = what == by::enthalpy;
-    const auto near = [&](const state &s) { return std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what); };
     static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
     const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
-    if (ph != phase::vapour) {
+    if (ph != phase::vapour && first <= 1) {
         const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
-        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin)
-            if (const state s = i97::region1(p, t); near(s)) return start{s.rho, t};
+        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin) {
+            if (ph == phase::liquid) return start{i97::density1(p, t), t, 1, false};
+            if (const state s = i97::region1(p, t); std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what))
+                return start{s.rho, t, 1, true};
+        }
     }
     // Region 2 beyond the line (below p13) or the 2-3 boundary.
-    if (ph != phase::liquid) {
+    const auxrange *c = ph == phase::vapour && ts < tscreen ? auxcell(ts) : nullptr;
+    if (ph != phase::liquid && first <= 2 && !(c && value < (h ? c->hvlo : c->svlo))) {
         const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
         if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
-            if (const state s = i97::region2(p, t); near(s)) return start{s.rho, t};
+            return start{i97::density2(p, t), t, 2, false};
     }
     if (p <= p13) return std::nullopt;
     const i97::tv s = h ? i97::tv3ph(p, value) : i97::tv3ps(p, value);
     if (!(s.t > std::fmax(lo, i97::t13) + margin && s.t < hi - margin && s.v > 0)) return std::nullopt;
-    return start{1.0 / s.v, s.t};
+    return start{1.0 / s.v, s.t, 3, true};
+}
+
+// Newton's method between ta and tb from the backward start on the side
+// ph (as backwardstart), from the next region's where the first step
+// refuses one. Nullopt where there is no start or the steps do not settle.
+std::optional<solved> frombackward(double p, double value, by what, phase ph, double ts, double ta, double tb) {
+    for (int first = 1; first <= 3;) {
+        const auto b = backwardstart(p, value, what, ph, ts, first);
+        if (!b) return std::nullopt;
+        const double within = b->checked ? std::numeric_limits<double>::infinity() : backwardmargin;
+        if (auto s = isobarnewton(p, value, what, b->rho, b->t, ta, tb, within); s || b->checked) return s;
+        first = b->region + 1;
+    }
+    return std::nullopt;
 }
 
 // Whether the state s, from the triple point up, lies clearly outside the
@@ -310,11 +347,8 @@ bool outsidethedome(const state &s) {
 // which the auxiliary line's screen decides.
 std::optional<solved> offtheline(double p, double value, by what) {
     const double ts = if97::detail::tsat(p);
-    std::optional<solved> s;
-    if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
-        s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
-    else if (const auto v = backwardstart(p, value, what, phase::vapour, ts))
-        s = isobarnewton(p, value, what, v->rho, v->t, ts, tmax);
+    std::optional<solved> s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
+    if (!s) s = frombackward(p, value, what, phase::vapour, ts, ts, tmax);
     if (!s || !(s->s.t >= ttriple) || !outsidethedome(s->s)) return std::nullopt;
     return s;
 }
@@ -332,15 +366,13 @@ result<state> inverse(double p, double value, by what) {
         const double al = what == by::enthalpy ? a.hl : a.sl, ag = what == by::enthalpy ? a.hv : a.sv;
         const double margin = screen * (ag - al);
         if (ts < tscreen && value < al - margin) {
-            if (const auto b = backwardstart(p, value, what, phase::liquid, ts))
-                s = isobarnewton(p, value, what, b->rho, b->t, tmin, ts);
+            s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
             if (!s)
                 if (const auto start = if97start(p, value, what); start && start->t < ts)
                     s = isobarnewton(p, value, what, start->rho, start->t, tmin, ts);
             if (!s) s = isobarnewton(p, value, what, a.rhol, ts, tmin, ts);
         } else if (ts < tscreen && value > ag + margin) {
-            if (const auto b = backwardstart(p, value, what, phase::vapour, ts))
-                s = isobarnewton(p, value, what, b->rho, b->t, ts, tmax);
+            s = frombackward(p, value, what, phase::vapour, ts, ts, tmax);
             if (!s)
                 if (const auto start = if97start(p, value, what); start && start->t > ts)
                     s = isobarnewton(p, value, what, start->rho, start->t, ts, tmax);
@@ -364,8 +396,7 @@ result<state> inverse(double p, double value, by what) {
     } else if (!crossing) {
         // Above pc: from IF97's backward equations, IF97's state, or the
         // state at tc on the isobar.
-        if (const auto b = backwardstart(p, value, what, phase::fluid, tc))
-            s = isobarnewton(p, value, what, b->rho, b->t, tmin, tmax);
+        s = frombackward(p, value, what, phase::fluid, tc, tmin, tmax);
         if (!s)
             if (const auto start = if97start(p, value, what))
                 s = isobarnewton(p, value, what, start->rho, start->t, tmin, tmax);

@@ -9,11 +9,18 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <steam/iapws95.h>
 
 namespace steam::iapws95::detail {
+
+// The library's own exponential and logarithms (expof, lnof, lnonepof) over
+// a value type: double, or two lanes (twolanes) where a few are evaluated
+// together.
+#include "steam/elementary-inl.h"
 
 // Reference constants (R6-95(2018), Eqs. (1) to (3)).
 inline constexpr double R = 0.46151805;  // specific gas constant, kJ/(kg K)
@@ -116,11 +123,15 @@ double auxtemperature(double p);
 // vapour density, kg/m3, widened by a margin far above their rounding (both
 // rise with t, so that over a cell each lies between its values at the
 // cell's ends; the liquid's density does not: it has its maximum near 277
-// K); made at the first call. Most states lie clearly on one side of the
-// line without its values at their own temperature. Null outside those
-// temperatures.
+// K); and the least saturated vapour's enthalpy, kJ/kg, and entropy, kJ/(kg
+// K), less screen of the dome's width (the vapour's enthalpy has a maximum
+// and no minimum, its entropy falls, so that the least is at an end; below
+// tscreen the formulation's lie above these). Made at the first call. Most
+// states lie clearly on one side of the line without its values at their
+// own temperature. Null outside those temperatures.
 struct auxrange {
     double plo, phi, rhovlo;
+    double hvlo, svlo;
 };
 const auxrange *auxcell(double t);
 

@@ -92,6 +92,7 @@ double density(double p, double t, phase ph, double start) {
     // A bracket of the root, where one is known: p(lo) < p < p(hi).
     double lo = 0, hi = std::numeric_limits<double>::infinity();
     bool last = false;
+    double before = 0;  // the last Newton step, relative; 0 before the first
     const taufactors along = factorsof(tc / t);
     for (int k = 0; k < 100; ++k) {
         const isotherm q = pressure(t, rho, along);
@@ -109,7 +110,14 @@ double density(double p, double t, phase ph, double start) {
             next = std::isinf(hi) ? 2.0 * rho : 0.5 * (lo + hi);
             if (hi - lo <= 4 * eps * hi) return next;
         }
-        last = newton && std::fabs(next - rho) <= settled * rho;
+        // Once Newton's steps shrink quadratically (the one before below
+        // 1e-3), the next is about this one times (this/before)^2: where that
+        // lies within the last bits, this step ends the iteration; one below
+        // settled is followed by one more.
+        const double step = std::fabs(next - rho) / rho;
+        if (newton && step <= settled && before <= 1e-3 && step * step * step <= eps * before * before) return next;
+        last = newton && step <= settled;
+        before = newton ? step : 0;
         rho = next;
     }
     return nan;

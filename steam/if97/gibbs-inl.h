@@ -77,20 +77,37 @@ template <class V>
 struct gaspowers5 {
     powerset<V, R5I> A;
     powerset<V, R5J, R5J0> B;
-    V pi, tau, lnpi;
+    V pi, tau;
 };
 template <class V>
-gaspowers5<V> region5powers(V p, V t, V lnpi) {
+gaspowers5<V> region5powers(V p, V t) {
     // 1/tau from t, beside tau rather than after it.
     const V pi = p / pstar5, tau = tstar5 / t;
-    return {powersetof<R5I>(pi), powersetof<R5J, R5J0>(tau, t * (1 / tstar5)), pi, tau, lnpi};
+    return {powersetof<R5I>(pi), powersetof<R5J, R5J0>(tau, t * (1 / tstar5)), pi, tau};
 }
-// Equations 33 and 34: ln pi + sum n0 tau^J0 + sum n pi^I tau^J.
+// Equations 33 and 34: ln pi + sum n0 tau^J0 + sum n pi^I tau^J, as the
+// sums (the residual part r, the ideal-gas part's o and 1/pi) completed by
+// withideal with ln pi. One state takes ln pi after the sums: its chain of
+// operations is not the state's longest, and taken first it holds back
+// those of the sums on their way through the processor.
 template <class V>
-energies<V> region5gibbs(const gaspowers5<V> &P) {
+struct sums5 {
+    energies<V> r, o;
+    V bypi;
+};
+template <class V>
+sums5<V> region5sums(const gaspowers5<V> &P) {
     const V bypi = inverseof(P.A, P.pi);
-    return withideal(asumsby<R5I>(bsums<R5I, R5J, R5n>(P.B), P.A, bypi, inverseof(P.B, P.tau)),
-                     idealsums<R5I0, R5J0, R5n0>(P.B, P.tau), bypi, P.lnpi);
+    return {asumsby<R5I>(bsums<R5I, R5J, R5n>(P.B), P.A, bypi, inverseof(P.B, P.tau)),
+            idealsums<R5I0, R5J0, R5n0>(P.B, P.tau), bypi};
+}
+template <class V>
+energies<V> withideal(const sums5<V> &S, V lnpi) {
+    return withideal(S.r, S.o, S.bypi, lnpi);
+}
+template <class V>
+energies<V> region5gibbs(const gaspowers5<V> &P, V lnpi) {
+    return withideal(region5sums(P), lnpi);
 }
 
 // The thermodynamic fields of a state at (p, t) from its Gibbs energy g in

@@ -70,19 +70,9 @@ struct energy {
     double f, fa, faa, fb, fbb, fab;
 };
 using std::sqrt;
-// x = 2^k m with m within [sqrt(1/2), sqrt(2)), for a positive normal x: k,
-// a whole number, and m, from x's bits (each value type of the sums has
-// its own; lnof of series-inl.h takes them).
-inline constexpr std::int64_t lowestmantissa = 0x3fe6a09e667f3bcd;  // the bits of sqrt(1/2)
-inline double exponentsplit(double x, double &m) {
-    std::int64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    const std::int64_t k = (b - lowestmantissa) >> 52;
-    b -= k * (std::int64_t{1} << 52);
-    std::memcpy(&m, &b, sizeof m);
-    return static_cast<double>(k);
-}
-
+// The library's own logarithm and exponential (lnof, expof) over a value
+// type V, double here.
+#include "steam/elementary-inl.h"
 #include "steam/if97/series-inl.h"
 #include "steam/if97/gibbs-inl.h"
 
@@ -121,7 +111,10 @@ energy gibbs2(double p, double t);
 // Region 2 and 5 take ln pi with them.
 using powers1 = gaspowers1<double>;
 using powers2 = gaspowers2<double>;
-using powers5 = gaspowers5<double>;
+struct powers5 {
+    gaspowers5<double> P;
+    double lnpi;
+};
 powers1 powers1of(double p, double t);
 powers2 powers2of(double p, double t);
 powers5 powers5of(double p, double t);
@@ -222,8 +215,10 @@ state region1(double p, double t);
 state region2(double p, double t);
 state region2meta(double p, double t);
 state region5(double p, double t);
-// Region 2's density, kg/m3, at (p, t) from the one sum in pi it needs:
-// region2's rho to rounding, without the state's other sums.
+// Region 1's and region 2's density, kg/m3, at (p, t) from the one sum in
+// pi each needs: region1's and region2's rho to rounding, without the
+// state's other sums.
+double density1(double p, double t);
 double density2(double p, double t);
 // Region 3 at (p, t): the density solved from p, on the liquid side of the
 // saturation line where p >= psat(t), else on the vapour side; region3side

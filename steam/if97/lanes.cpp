@@ -61,14 +61,20 @@ inline lanes operator-(lanes a) { return hn::Neg(a.v); }
 inline lanes sqrt(lanes a) { return hn::Sqrt(a.v); }
 inline lanes &operator+=(lanes &a, lanes b) { return a = a + b; }
 inline lanes &operator-=(lanes &a, lanes b) { return a = a - b; }
-// As exponentsplit of one double (if97internal.h), lane by lane.
+// The value type's operations on exponent bits, as exponentsplit and
+// twotothe of one double (steam/elementary-inl.h), lane by lane.
 inline lanes exponentsplit(lanes x, lanes &m) {
     const hn::RebindToSigned<lanetag> di;
     const auto b = hn::BitCast(di, x.v), k = hn::ShiftRight<52>(hn::Sub(b, hn::Set(di, lowestmantissa)));
     m = hn::BitCast(lanetag(), hn::Sub(b, hn::ShiftLeft<52>(k)));
     return hn::ConvertTo(lanetag(), k);
 }
+inline lanes twotothe(lanes T) {
+    const hn::RebindToUnsigned<lanetag> du;
+    return hn::BitCast(lanetag(), hn::ShiftLeft<52>(hn::Add(hn::BitCast(du, T.v), hn::Set(du, 1023))));
+}
 
+#include "steam/elementary-inl.h"
 #include "steam/if97/series-inl.h"
 #include "steam/if97/gibbs-inl.h"
 
@@ -116,7 +122,7 @@ void bylanes(const double *p, const double *t, std::size_t n, const fieldarrays 
 }
 [[gnu::flatten]] void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
     bylanes(p, t, n, out, pstar5, tstar5,
-            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T, lnof(P / pstar5))); });
+            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T), lnof(P / pstar5)); });
 }
 
 }  // namespace HWY_NAMESPACE

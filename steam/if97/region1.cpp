@@ -60,5 +60,11 @@ energy gibbs1(const powers1 &P) { return region1gibbs(P); }
 [[gnu::flatten]] state region1(double p, double t) {
     return fromgibbs(region1gibbs(region1powers(p, t)), p, t, pstar1, tstar1, 1);
 }
+[[gnu::flatten]] double density1(double p, double t) {
+    const gaspowers1<double> P = region1powers(p, t);
+    // a gamma_a with a = 7.1 - pi, so that pi gamma_pi is -pi/a times it.
+    const energy g = asums<R1I, false>(bsums<R1I, R1J, R1n>(P.B), P.A, P.a, P.b);
+    return 1000 * p / (R * t * (-(p / pstar1) / P.a * g.fa));
+}
 
 }  // namespace steam::if97::detail

@@ -175,35 +175,6 @@ V inverseof(const P &powers, V x) {
         return V(1.0) / x;
 }
 
-// ln x for a positive normal x from +, -, * and / alone, never fused, so
-// that every value type gives the same bits (a SIMD lane as one state):
-// x = 2^k m with m within [sqrt(1/2), sqrt(2)) (exponentsplit, each value
-// type's own), f = m - 1, and ln m = 2 atanh(s) with s = f/(m + 1) (m + 1
-// is f + 2 exactly, made beside f rather than after it), |s| <= 0.172,
-// which is f - f^2/2 + s (f^2/2 + z P(z)) with z = s^2 and P(z) = sum 2
-// z^(j-1)/(2j + 1) to j = 10 (the rest is below 1e-18 of ln m); ln 2 in two
-// parts, the first with k times it exact. The terms are grouped for a short
-// chain of dependent operations after the division: s z P as s z times P's
-// first four terms plus s z^5 times the other six, each summed in pairs
-// (Estrin's scheme), with s f^2/2 and k ln2lo added to the first. Within
-// 0.84 units in the last place of ln x over 1e-100 to 100 (7e6 points
-// against 80-bit long double arithmetic) and at most one from the C
-// library's.
-template <class V>
-V lnof(V x) {
-    constexpr double ln2hi = 0x1.62e42fee00000p-1, ln2lo = 0x1.a39ef35793c76p-33;
-    constexpr double c1 = 2.0 / 3, c2 = 2.0 / 5, c3 = 2.0 / 7, c4 = 2.0 / 9, c5 = 2.0 / 11, c6 = 2.0 / 13,
-                     c7 = 2.0 / 15, c8 = 2.0 / 17, c9 = 2.0 / 19, c10 = 2.0 / 21;
-    V m;
-    const V k = exponentsplit(x, m);
-    const V f = m - 1.0, s = f / (m + 1.0), z = s * s, h = 0.5 * f * f;
-    const V z2 = z * z, z4 = z2 * z2;
-    const V sz = s * z, sz4 = sz * z4;
-    const V low = (c1 + c2 * z) + (c3 + c4 * z) * z2, high = ((c5 + c6 * z) + (c7 + c8 * z) * z2) + (c9 + c10 * z) * z4;
-    const V Q = (sz * low + (s * h + k * ln2lo)) + sz4 * high;
-    return k * ln2hi - ((h - Q) - f);
-}
-
 // A dimensionless free energy and its derivatives, as energy (declared
 // before this, which energies<double> is) for each lane.
 template <class V>
@@ -238,17 +209,31 @@ struct partialsums {
     std::array<V, K> g{}, gj{}, gjj{};
 };
 
+// sum + c x. The sums below start from -0, which added to any x gives x
+// (0 + x does not: it turns -0 into +0, so the compiler must keep it), and
+// leave out the terms whose factor c is 0, so that neither costs an
+// operation or a step of the sum's chain; the bits are those of the sums
+// from 0 with every term, but for the sign of a sum that is exactly 0.
+template <int c, class V>
+void addterm(V &sum, V x) {
+    if constexpr (c == 1)
+        sum += x;
+    else if constexpr (c != 0)
+        sum += double(c) * x;
+}
+
 template <const auto &I, const auto &J, const auto &n, class P, class V = typename P::value>
 partialsums<distinctcount<I>(), V> bsums(const P &B) {
     constexpr std::size_t N = std::size(n);
     static_assert(std::size(I) == N && std::size(J) == N);
     partialsums<distinctcount<I>(), V> S;
+    S.g.fill(V(-0.0)), S.gj.fill(V(-0.0)), S.gjj.fill(V(-0.0));
     const auto term = [&]<std::size_t k>() {
         constexpr std::size_t m = distinctindex<I>(k);
         const V t = n[k] * B.template at<J[k]>();
         S.g[m] += t;
-        S.gj[m] += double(J[k]) * t;
-        S.gjj[m] += double(J[k] * (J[k] - 1)) * t;
+        addterm<J[k]>(S.gj[m], t);
+        addterm<J[k] * (J[k] - 1)>(S.gjj[m], t);
     };
     [&]<std::size_t... k>(std::index_sequence<k...>) {
         (term.template operator()<k>(), ...);
@@ -267,17 +252,17 @@ struct rawsums {
 template <const auto &I, bool full, std::size_t K, class P, class V>
 rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
     constexpr auto Is = distinct<I>();
-    rawsums<V> r{V(0.0), V(0.0), V(0.0), V(0.0), V(0.0), V(0.0)};
+    rawsums<V> r{V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0)};
     const auto flush = [&]<std::size_t m>() {
         constexpr int i = Is[m];
         const V p = A.template at<i>(), x = p * S.g[m];
         r.s += x;
-        r.si += double(i) * x;
-        r.sii += double(i * (i - 1)) * x;
+        addterm<i>(r.si, x);
+        addterm<i * (i - 1)>(r.sii, x);
         if constexpr (full) {
             const V xj = p * S.gj[m];
             r.sj += xj;
-            r.sij += double(i) * xj;
+            addterm<i>(r.sij, xj);
             r.sjj += p * S.gjj[m];
         }
     };

@@ -11,6 +11,7 @@
 
 #include <steam/iapws95.h>
 #include "steam/iapws95/iapws95internal.h"
+#include "steam/if97/if97internal.h"
 
 namespace {
 
@@ -101,6 +102,48 @@ TEST(Iapws95Evaluation, IsothermFactorsGiveTheResidualPart) {
         const detail::helmholtz shared = detail::residual(detail::factorsofdelta(d), t);
         EXPECT_EQ(shared.phi, whole.phi);
         EXPECT_EQ(shared.phitt, whole.phitt);
+    }
+}
+
+// The ideal-gas part and the residual part's exp(-delta^c), which the
+// library's own exponential and logarithms make two at a time, against the
+// same formulas in 80-bit arithmetic: phi0 - ln delta and tau dphi0/dtau,
+// tau^2 d2phi0/dtau2 over the temperatures from 250 K to 2300 K, and each
+// exp(-delta^c) from the dilute gas to the densest liquid, zero where it
+// would be below the least normal double.
+TEST(Iapws95Evaluation, ElementaryFunctionsOfTheParts) {
+    constexpr long double n0[9] = {0.0L, -8.3204464837497L, 6.6832105275932L, 3.00632L, 0.012436L,
+                                   0.97315L, 1.27950L, 0.96956L, 0.24873L};
+    constexpr long double g0[9] = {0, 0, 0, 0, 1.28728967L, 3.53734222L, 7.74073708L, 9.24437796L, 27.5075105L};
+    for (int k = 0; k <= 20000; ++k) {
+        const double t = 250.0 + 2050.0 * k / 20000, tau = iapws95::tc / t;
+        const long double T = tau;
+        long double f = n0[1] + n0[2] * T + n0[3] * std::log(T), ft = n0[2] * T + n0[3], ftt = -n0[3];
+        for (int i = 4; i <= 8; ++i) {
+            const long double e = std::exp(-g0[i] * T), gt = g0[i] * T;
+            f += n0[i] * std::log1p(-e);
+            ft += n0[i] * gt * e / (1 - e);
+            ftt -= n0[i] * gt * gt * e / ((1 - e) * (1 - e));
+        }
+        const detail::helmholtz i = detail::idealtau(tau);
+        for (const auto &[ours, exact] : {std::pair{i.phi, f}, std::pair{tau * i.phit, ft}, std::pair{tau * tau * i.phitt, ftt}}) {
+            // Against the terms' size: phi0 passes through zero near 551 K.
+            ASSERT_LE(std::fabs(ours - exact), 4e-15 * std::fmax(1.0L, std::fabs(exact)))
+                << "at " << t << " K: " << ours << " against " << static_cast<double>(exact);
+        }
+    }
+    constexpr int c[5] = {1, 2, 3, 4, 6};
+    for (int k = 0; k <= 20000; ++k) {
+        const double delta = std::exp(std::log(1e-9) + (std::log(4.0) - std::log(1e-9)) * k / 20000);
+        const detail::deltafactors d = detail::factorsofdelta(delta);
+        for (int r = 0; r < 5; ++r) {
+            const long double exact = std::exp(-static_cast<long double>(d.power[c[r]]));
+            if (d.power[c[r]] >= 708.0) {
+                EXPECT_EQ(d.E[r], 0.0) << "delta " << delta << ", c " << c[r];
+                continue;
+            }
+            ASSERT_LE(std::fabs(d.E[r] - exact) / exact, 2.3e-16) << "delta " << delta << ", c " << c[r];
+        }
     }
 }
 
@@ -258,6 +301,31 @@ TEST(Iapws95Auxiliary, CellsHoldTheLine) {
     }
     for (const double t : {iapws95::tmin - 1e-9, iapws95::tc, 700.0}) EXPECT_EQ(detail::auxcell(t), nullptr);
     EXPECT_NE(detail::auxcell(std::nextafter(iapws95::tc, 0.0)), nullptr);
+}
+
+// Below tscreen the cells' least vapour enthalpy and entropy lie below the
+// formulation's saturated vapour, in the cell of the line's temperature and
+// in those of the temperatures the (p, h) and (p, s) solvers take for it at
+// its pressure (IF97's and the auxiliary line's): a bound above it would
+// refuse the vapour's start from IF97's region 2. Up to 600 K within two
+// screens of the dome's width, so that most wet states skip that start
+// (closer to tc the vapour's values change more across a cell).
+TEST(Iapws95Auxiliary, CellsBoundTheSaturatedVapour) {
+    for (double t = iapws95::ttriple; t < detail::tscreen; t += 0.0997) {
+        SCOPED_TRACE(testing::Message() << t << " K");
+        const auto s = iapws95::satbytemperature(t);
+        ASSERT_TRUE(s);
+        const double wh = s->vapour.h - s->liquid.h, ws = s->vapour.s - s->liquid.s;
+        for (const double ts : {t, steam::if97::detail::tsat(s->p), detail::auxtemperature(s->p)}) {
+            const detail::auxrange *c = detail::auxcell(ts);
+            ASSERT_NE(c, nullptr);
+            EXPECT_LE(c->hvlo, s->vapour.h);
+            EXPECT_LE(c->svlo, s->vapour.s);
+            if (t > 600) continue;
+            EXPECT_GT(c->hvlo, s->vapour.h - 2 * detail::screen * wh);
+            EXPECT_GT(c->svlo, s->vapour.s - 2 * detail::screen * ws);
+        }
+    }
 }
 
 // R14-08(2011) Table 3: the melting and sublimation pressures.
