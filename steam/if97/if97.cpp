@@ -412,6 +412,14 @@ detail::tv start3(double p, double value, by what) {
     }
 }
 
+// Whether Newton's step k on the temperature, step, K, after one of last
+// to t settles it: steps that stop shrinking are rounding, and steps
+// shrinking quadratically put the next one within the last bits.
+bool settled(int k, double step, double last, double t) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    return (step < 1e-12 * t && step > last / 2) || (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last);
+}
+
 // The state of region 1 or 2 at p, MPa, with internal energy u, kJ/kg, its
 // temperature within lo < t < hi, K: Newton steps on the temperature from
 // start on the whole sums (the energy's guide needs four of the sums in
@@ -431,11 +439,7 @@ std::optional<state> onwhole(int region, double p, double u, double lo, double h
         }
         if (!(next > lo && next < hi)) return std::nullopt;
         t = next;
-        // Steps that stop shrinking are rounding; steps shrinking
-        // quadratically put the next one within the last bits.
-        if ((step < 1e-12 * t && step > previous / 2) ||
-            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * previous * previous))
-            break;
+        if (settled(k, step, previous, t)) break;
         previous = step;
     }
     const state s = stateof(sumsof(region, p, t));
@@ -457,11 +461,7 @@ std::optional<state> onsums(int region, double p, double value, by what, double 
         if (step <= 4 * eps * t) break;
         if (!(next > lo && next < hi)) return std::nullopt;
         t = next;
-        // Steps that stop shrinking are rounding; steps shrinking
-        // quadratically put the next one within the last bits.
-        if ((step < 1e-12 * t && step > last / 2) ||
-            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last))
-            break;
+        if (settled(k, step, last, t)) break;
         last = step;
     }
     if (!(t > lo && t < hi)) return std::nullopt;
