@@ -2,8 +2,8 @@
 // logarithms, on one double and on two lanes, and of the IAPWS-95 parts made
 // of them alone (the ideal part in tau, the residual part's exp(-delta^c)),
 // over fixed arguments made without the C library: every build must print
-// the same lines, the
-// WebAssembly one too (tests/web/elementary_test.py compares them).
+// the same lines, the WebAssembly one too (tests/web/elementary_test.py
+// compares them).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
