@@ -258,6 +258,16 @@ std::optional<state> if97start(double p, double value, by what) {
     return *s;
 }
 
+// Where value lies beside the saturated vapour's at ts, K, as the auxiliary
+// line's cell of ts tells below tscreen: -1 below the least over the cell
+// (no vapour), 1 at or above it (no liquid: the liquid's values lie below
+// it by most of the dome's width), 0 where no cell tells.
+int vapourside(double value, by what, double ts) {
+    const auxrange *c = ts < tscreen ? auxcell(ts) : nullptr;
+    if (!c) return 0;
+    return value < (what == by::enthalpy ? c->hvlo : c->svlo) ? -1 : 1;
+}
+
 // A start (density, temperature) from IF97's backward equations alone,
 // which lie within 25 mK of IF97's own state and so as near this model's
 // as that state, for a fraction of its cost, from region first on: region
@@ -286,7 +296,11 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
     const bool h = what == by::enthalpy;
     static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
     const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
-    if (ph != phase::vapour && first <= 1) {
+    // Region 1's values at pressures from p13 up lie below its saturated
+    // liquid's at t13: along that isotherm (dh/dp)_T = v (1 - T alpha) and
+    // (ds/dp)_T = -v alpha are negative.
+    static const state top1 = i97::region1(p13, i97::t13);
+    if (ph != phase::vapour && first <= 1 && !(ph == phase::fluid && value > valueof(top1, what))) {
         const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
         if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin) {
             if (ph == phase::liquid) return start{i97::density1(p, t), t, 1, false};
@@ -295,8 +309,7 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
         }
     }
     // Region 2 beyond the line (below p13) or the 2-3 boundary.
-    const auxrange *c = ph == phase::vapour && ts < tscreen ? auxcell(ts) : nullptr;
-    if (ph != phase::liquid && first <= 2 && !(c && value < (h ? c->hvlo : c->svlo))) {
+    if (ph != phase::liquid && first <= 2 && !(ph == phase::vapour && vapourside(value, what, ts) < 0)) {
         const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
         if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
             return start{i97::density2(p, t), t, 2, false};
@@ -347,7 +360,8 @@ bool outsidethedome(const state &s) {
 // which the auxiliary line's screen decides.
 std::optional<solved> offtheline(double p, double value, by what) {
     const double ts = if97::detail::tsat(p);
-    std::optional<solved> s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
+    std::optional<solved> s;
+    if (vapourside(value, what, ts) <= 0) s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
     if (!s) s = frombackward(p, value, what, phase::vapour, ts, ts, tmax);
     if (!s || !(s->s.t >= ttriple) || !outsidethedome(s->s)) return std::nullopt;
     return s;
