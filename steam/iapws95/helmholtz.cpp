@@ -226,7 +226,9 @@ static_assert(alpha3[0] == alpha3[1] && beta3[0] == beta3[1] && epsilon3[0] == e
         const double dd = delta - epsilon3[i];
         return alpha3[i] * dd * dd + taupart[i];
     };
-    const std::array<double, 2> e = expnegative(exponent(0), exponent(2), negligible);
+    const double a = exponent(0), b = exponent(2);
+    if (!(a < negligible) && !(b < negligible)) return {0.0, 0.0, 0.0};  // the dense liquid, mostly
+    const std::array<double, 2> e = expnegative(a, b, negligible);
     return {e[0], e[0], e[1]};
 }
 

@@ -111,19 +111,24 @@ bool clearlysingle(const state &s, const auxsaturation &a) {
 // elsewhere: a start within about 1e-4 of this model's, above the critical
 // temperature or pressure some Newton steps closer than the solver's own.
 double if97density(double p, double t) {
-    if (if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2) return if97::detail::density2(p, t);
+    namespace i97 = if97::detail;
+    if (i97::inpt(p, t)) {
+        const int region = i97::regionof(p, t);
+        if (region == 1) return i97::density1(p, t);
+        if (region == 2) return i97::density2(p, t);
+    }
     const auto s = if97::ptparts(p, t, 0);
     return s ? s->rho : nan;
 }
 
 // The liquid's and the vapour's density at (p, t) below pc, started from
-// IF97's where IF97 puts the state in region 1 or 2: the vapour's as near
-// as the solver's own start from the second virial coefficient and cheaper
-// (one sum in pi), the liquid's one Newton step nearer than the saturated
-// liquid's density and cheaper than that step.
+// IF97's where IF97 puts the state in region 1 or 2 (one sum in pi each):
+// the vapour's as near as the solver's own start from the second virial
+// coefficient and cheaper, the liquid's one Newton step nearer than the
+// saturated liquid's density and cheaper than that step.
 double liquiddensity(double p, double t) {
     const bool region1 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 1;
-    return density(p, t, phase::liquid, region1 ? if97::detail::region1(p, t).rho : 0);
+    return density(p, t, phase::liquid, region1 ? if97::detail::density1(p, t) : 0);
 }
 double vapourdensity(double p, double t) {
     const bool region2 = if97::detail::inpt(p, t) && if97::detail::regionof(p, t) == 2;
@@ -193,9 +198,8 @@ std::optional<solved> alongisobar(double p, double value, by what, double ta, do
     return std::nullopt;
 }
 
-// A start from IF97's backward equations is that region's where the state
-// there reproduces the value within this, K: outside its region a backward
-// equation gives temperatures that look as good.
+// How far a start from IF97's backward equations may lie from the state,
+// K (backwardstart).
 constexpr double backwardmargin = 1.0;  // K
 
 // The single-phase state at pressure p whose property equals value, by
@@ -254,20 +258,35 @@ std::optional<state> if97start(double p, double value, by what) {
     return *s;
 }
 
+// Where value lies beside the saturated vapour's at ts, K, as the auxiliary
+// line's cell of ts tells below tscreen: -1 below the least over the cell
+// (no vapour), 1 at or above it (no liquid: the liquid's values lie below
+// it by most of the dome's width), 0 where no cell tells.
+int vapourside(double value, by what, double ts) {
+    const auxrange *c = ts < tscreen ? auxcell(ts) : nullptr;
+    if (!c) return 0;
+    return value < (what == by::enthalpy ? c->hvlo : c->svlo) ? -1 : 1;
+}
+
 // A start (density, temperature) from IF97's backward equations alone,
 // which lie within 25 mK of IF97's own state and so as near this model's
 // as that state, for a fraction of its cost, from region first on: region
-// 1's temperature with region 1's state from 273.15 to 623.15 K, taken
-// where that state's value lies within backwardmargin of value; region 2's
-// with region 2's density up to 1073.15 K, not checked against region 2's
-// state (checked, false: the first Newton step checks it), and for the
-// vapour not below the saturated vapour's value (where the auxiliary line's
-// cell of ts tells, below tscreen); region 3's
-// temperature and volume between them. On the side of the line that the
-// caller asks (liquid below ts, K, vapour above it; fluid above pc, ts
-// unused). Nullopt elsewhere (above IF97's 100 MPa, region 5).
+// 1's temperature with region 1's density from 273.15 to 623.15 K, region
+// 2's with region 2's density up to 1073.15 K (for the vapour not below the
+// saturated vapour's value, where the auxiliary line's cell of ts tells,
+// below tscreen), region 3's temperature and volume between them. On the
+// side of the line that the caller asks (liquid below ts, K, vapour above
+// it; fluid above pc, ts unused). Nullopt elsewhere (above IF97's 100 MPa,
+// region 5). A backward equation outside its region gives temperatures
+// that look as good: a region 1 or 2 start is that region's where the
+// first Newton step from it moves the temperature by backwardmargin at most
+// (checked false), except region 1's in the fluid, where region 1's state
+// checks it (above pc more of the values outside region 1 look as good:
+// t1ps(25 MPa, 5) is 533 K for a 667 K state); region 3's equations are
+// split by subregion boundaries of their own.
 struct start {
     double rho, t;
+    int region;
     bool checked;
 };
 std::optional<start> backwardstart(double p, double value, by what, phase ph, double ts, int first) {
@@ -277,37 +296,42 @@ std::optional<start> backwardstart(double p, double value, by what, phase ph, do
     const bool h = what == by::enthalpy;
     static const double p13 = i97::psat(i97::t13);  // where region 3 meets the line, MPa
     const double hi = ph == phase::liquid ? ts : tmax, lo = ph == phase::vapour ? ts : 0.0;
-    if (ph != phase::vapour && first <= 1) {
+    // Region 1's values at pressures from p13 up lie below its saturated
+    // liquid's at t13: along that isotherm (dh/dp)_T = v (1 - T alpha) and
+    // (ds/dp)_T = -v alpha are negative.
+    static const state top1 = i97::region1(p13, i97::t13);
+    if (ph != phase::vapour && first <= 1 && !(ph == phase::fluid && value > valueof(top1, what))) {
         const double t = h ? i97::t1ph(p, value) : i97::t1ps(p, value);
-        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin)
+        if (t > if97::tmin + margin && t < std::fmin(hi, i97::t13) - margin) {
+            if (ph == phase::liquid) return start{i97::density1(p, t), t, 1, false};
             if (const state s = i97::region1(p, t); std::fabs(valueof(s, what) - value) <= margin * slopeof(s, what))
-                return start{s.rho, t, true};
+                return start{s.rho, t, 1, true};
+        }
     }
     // Region 2 beyond the line (below p13) or the 2-3 boundary.
-    const auxrange *c = ph == phase::vapour && ts < tscreen ? auxcell(ts) : nullptr;
-    if (ph != phase::liquid && first <= 2 && !(c && value < (h ? c->hvlo : c->svlo))) {
+    if (ph != phase::liquid && first <= 2 && !(ph == phase::vapour && vapourside(value, what, ts) < 0)) {
         const double t = h ? i97::t2ph(p, value) : i97::t2ps(p, value);
         if (t > lo + margin && t < if97::t25 - margin && (p <= p13 || t > i97::b23t(p) + margin))
-            return start{i97::density2(p, t), t, false};
+            return start{i97::density2(p, t), t, 2, false};
     }
     if (p <= p13) return std::nullopt;
     const i97::tv s = h ? i97::tv3ph(p, value) : i97::tv3ps(p, value);
     if (!(s.t > std::fmax(lo, i97::t13) + margin && s.t < hi - margin && s.v > 0)) return std::nullopt;
-    return start{1.0 / s.v, s.t, true};
+    return start{1.0 / s.v, s.t, 3, true};
 }
 
 // Newton's method between ta and tb from the backward start on the side
-// ph (as backwardstart); where a region 2 start is refused by its first
-// step, from region 3's. Nullopt where there is no start or the steps do
-// not settle.
+// ph (as backwardstart), from the next region's where the first step
+// refuses one. Nullopt where there is no start or the steps do not settle.
 std::optional<solved> frombackward(double p, double value, by what, phase ph, double ts, double ta, double tb) {
-    const auto b = backwardstart(p, value, what, ph, ts, 1);
-    if (!b) return std::nullopt;
-    if (b->checked) return isobarnewton(p, value, what, b->rho, b->t, ta, tb);
-    if (auto s = isobarnewton(p, value, what, b->rho, b->t, ta, tb, backwardmargin)) return s;
-    const auto b3 = backwardstart(p, value, what, ph, ts, 3);
-    if (!b3) return std::nullopt;
-    return isobarnewton(p, value, what, b3->rho, b3->t, ta, tb);
+    for (int first = 1; first <= 3;) {
+        const auto b = backwardstart(p, value, what, ph, ts, first);
+        if (!b) return std::nullopt;
+        const double within = b->checked ? std::numeric_limits<double>::infinity() : backwardmargin;
+        if (auto s = isobarnewton(p, value, what, b->rho, b->t, ta, tb, within); s || b->checked) return s;
+        first = b->region + 1;
+    }
+    return std::nullopt;
 }
 
 // Whether the state s, from the triple point up, lies clearly outside the
@@ -336,7 +360,8 @@ bool outsidethedome(const state &s) {
 // which the auxiliary line's screen decides.
 std::optional<solved> offtheline(double p, double value, by what) {
     const double ts = if97::detail::tsat(p);
-    std::optional<solved> s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
+    std::optional<solved> s;
+    if (vapourside(value, what, ts) <= 0) s = frombackward(p, value, what, phase::liquid, ts, tmin, ts);
     if (!s) s = frombackward(p, value, what, phase::vapour, ts, ts, tmax);
     if (!s || !(s->s.t >= ttriple) || !outsidethedome(s->s)) return std::nullopt;
     return s;

@@ -105,6 +105,48 @@ TEST(Iapws95Evaluation, IsothermFactorsGiveTheResidualPart) {
     }
 }
 
+// The ideal-gas part and the residual part's exp(-delta^c), which the
+// library's own exponential and logarithms make two at a time, against the
+// same formulas in 80-bit arithmetic: phi0 - ln delta and tau dphi0/dtau,
+// tau^2 d2phi0/dtau2 over the temperatures from 250 K to 2300 K, and each
+// exp(-delta^c) from the dilute gas to the densest liquid, zero where it
+// would be below the least normal double.
+TEST(Iapws95Evaluation, ElementaryFunctionsOfTheParts) {
+    constexpr long double n0[9] = {0.0L, -8.3204464837497L, 6.6832105275932L, 3.00632L, 0.012436L,
+                                   0.97315L, 1.27950L, 0.96956L, 0.24873L};
+    constexpr long double g0[9] = {0, 0, 0, 0, 1.28728967L, 3.53734222L, 7.74073708L, 9.24437796L, 27.5075105L};
+    for (int k = 0; k <= 20000; ++k) {
+        const double t = 250.0 + 2050.0 * k / 20000, tau = iapws95::tc / t;
+        const long double T = tau;
+        long double f = n0[1] + n0[2] * T + n0[3] * std::log(T), ft = n0[2] * T + n0[3], ftt = -n0[3];
+        for (int i = 4; i <= 8; ++i) {
+            const long double e = std::exp(-g0[i] * T), gt = g0[i] * T;
+            f += n0[i] * std::log1p(-e);
+            ft += n0[i] * gt * e / (1 - e);
+            ftt -= n0[i] * gt * gt * e / ((1 - e) * (1 - e));
+        }
+        const detail::helmholtz i = detail::idealtau(tau);
+        for (const auto &[ours, exact] : {std::pair{i.phi, f}, std::pair{tau * i.phit, ft}, std::pair{tau * tau * i.phitt, ftt}}) {
+            // Against the terms' size: phi0 passes through zero near 551 K.
+            ASSERT_LE(std::fabs(ours - exact), 4e-15 * std::fmax(1.0L, std::fabs(exact)))
+                << "at " << t << " K: " << ours << " against " << static_cast<double>(exact);
+        }
+    }
+    constexpr int c[5] = {1, 2, 3, 4, 6};
+    for (int k = 0; k <= 20000; ++k) {
+        const double delta = std::exp(std::log(1e-9) + (std::log(4.0) - std::log(1e-9)) * k / 20000);
+        const detail::deltafactors d = detail::factorsofdelta(delta);
+        for (int r = 0; r < 5; ++r) {
+            const long double exact = std::exp(-static_cast<long double>(d.power[c[r]]));
+            if (d.power[c[r]] >= 708.0) {
+                EXPECT_EQ(d.E[r], 0.0) << "delta " << delta << ", c " << c[r];
+                continue;
+            }
+            ASSERT_LE(std::fabs(d.E[r] - exact) / exact, 2.3e-16) << "delta " << delta << ", c " << c[r];
+        }
+    }
+}
+
 // R6-95(2018) Table 7: single-phase states from (T, rho).
 TEST(Iapws95Verification, SinglePhaseStates) {
     const struct {

@@ -429,6 +429,25 @@ TEST(If97Boundaries, Region3DensityFromTheBackwardStart) {
     }
 }
 
+// Region 1's and 2's densities from their one sum in pi are the states'
+// densities to rounding, over both regions (a wrong sign or factor of the
+// pi-derivative would miss by far more).
+TEST(If97Sums, DensityAloneIsTheStates) {
+    int seen[3] = {0, 0, 0};
+    for (double p : {0.000611213, 0.001, 0.1, 1.0, 10.0, 16.53, 25.0, 50.0, 100.0})
+        for (double t = 273.15; t <= detail::t25; t += 1.37) {
+            if (!detail::inpt(p, t)) continue;
+            const int region = detail::regionof(p, t);
+            if (region != 1 && region != 2) continue;
+            SCOPED_TRACE(testing::Message() << p << " MPa, " << t << " K, region " << region);
+            const double rho = region == 1 ? detail::region1(p, t).rho : detail::region2(p, t).rho;
+            EXPECT_NEAR(region == 1 ? detail::density1(p, t) : detail::density2(p, t), rho, 2e-15 * rho);
+            ++seen[region];
+        }
+    EXPECT_GT(seen[1], 100);
+    EXPECT_GT(seen[2], 100);
+}
+
 // (p, h) and (p, s) give back the (p, T) state they were taken from, in
 // every region and on both sides of the dome.
 TEST(If97Inverse, RoundTripsFromPT) {
