@@ -58,64 +58,121 @@ double gastemperature(double u) {
     return t0 + (u - ideal[0]) / ideal[1];
 }
 
-// Region 1's specific volumes on a grid of temperatures, tmin to t13, and
-// pressures up to pmax, made once at the first call and only read after it,
-// for the starts of Newton steps on the volume.
-struct volumegrid {
+// Up to this temperature, K, the parabolas in p of the grid below lie close
+// to region 1's states: the temperature of an energy within about 2 mK (a
+// tenth of that up to 420 K; above it beyond 5 mK, to a kelvin at t13), the
+// pressure of a volume within about 0.01 MPa.
+constexpr double gridcurved = 500;
+
+// Region 1's specific volumes and internal energies on a grid of
+// temperatures, tmin to t13, and pressures up to pmax, made once at the
+// first call and only read after it, for the starts of Newton steps on
+// them; and the rows of the starts' temperatures, from 280 K (past every
+// isobar's density maximum) up to t13 for the volume, to gridcurved for
+// the energy, with the least value of the first and the largest of the
+// last over the grid's pressures.
+struct liquidgrid {
     static constexpr int nt = 192, np = 10;
-    double v[nt + 1][np + 1];
+    static constexpr int lowest = int((280 - tmin) / (t13 - tmin) * nt) + 1;
+    static constexpr int top[2] = {nt, int((gridcurved - tmin) / (t13 - tmin) * nt)};  // volume, energy
+    double v[nt + 1][np + 1], u[nt + 1][np + 1];
+    double least[2], most[2];
 };
-constexpr double gridt(int k) { return tmin + (t13 - tmin) * k / volumegrid::nt; }
+constexpr double gridt(int k) { return tmin + (t13 - tmin) * k / liquidgrid::nt; }
 // The grid's pressures, MPa; the first 1 kPa, where v is that of 0 MPa to
 // its last digits.
-constexpr double gridp(int j) { return j == 0 ? 1e-3 : pmax * j / volumegrid::np; }
-const volumegrid &volumes1() {
-    static const volumegrid grid = [] {
-        volumegrid g{};
-        for (int k = 0; k <= volumegrid::nt; ++k)
-            for (int j = 0; j <= volumegrid::np; ++j) g.v[k][j] = sumsof(1, gridp(j), gridt(k)).v;
+constexpr double gridp(int j) { return j == 0 ? 1e-3 : pmax * j / liquidgrid::np; }
+const liquidgrid &grid1() {
+    static const liquidgrid grid = [] {
+        liquidgrid g{};
+        for (int k = 0; k <= liquidgrid::nt; ++k)
+            for (int j = 0; j <= liquidgrid::np; ++j) {
+                const sums q = sumsof(1, gridp(j), gridt(k));
+                g.v[k][j] = q.v;
+                g.u[k][j] = q.u;
+            }
+        for (int m = 0; m < 2; ++m) {
+            const auto &x = m == 0 ? g.v : g.u;
+            g.least[m] = *std::min_element(std::begin(x[liquidgrid::lowest]), std::end(x[liquidgrid::lowest]));
+            g.most[m] = *std::max_element(std::begin(x[liquidgrid::top[m]]), std::end(x[liquidgrid::top[m]]));
+        }
         return g;
     }();
     return grid;
 }
-// The temperature, K, of region 1 at p, MPa, with volume v, m3/kg, from the
-// grid, on the part where v rises with T (above 280 K, past every
-// isobar's density maximum): v at p through three of the grid's pressures,
-// and T through three of its temperatures about v, each a parabola.
-double volumestart1(double p, double v) {
-    const volumegrid &g = volumes1();
-    const int j = std::min(int(std::fmax(p / pmax * volumegrid::np, 0.0)), volumegrid::np - 2);
-    // Lagrange's weights of the pressures j, j + 1, j + 2 at p.
+// Lagrange's weights of the grid's pressures j, j + 1, j + 2 at p, MPa,
+// those about p.
+struct gridweights {
+    int j;
+    double w0, w1, w2;
+};
+inline gridweights gridweightsof(double p) {
+    const int j = std::min(int(std::fmax(p / pmax * liquidgrid::np, 0.0)), liquidgrid::np - 2);
     const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
-    const double w0 = (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), w1 = (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
-                 w2 = (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1));
-    const auto at = [&](int k) { return w0 * g.v[k][j] + w1 * g.v[k][j + 1] + w2 * g.v[k][j + 2]; };
-    const int lowest = int((280 - tmin) / (t13 - tmin) * volumegrid::nt) + 1;
-    int lo = lowest, hi = volumegrid::nt;
-    if (!(v > at(lo) && v < at(hi))) return std::numeric_limits<double>::quiet_NaN();
+    return {j, (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
+            (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1))};
+}
+// The temperature, K, of region 1 at p, MPa, with volume or internal
+// energy value, m3/kg or kJ/kg, from the grid, between its rows for the
+// property: the property at p through three of the grid's pressures, and
+// T through three of its temperatures about value, each a parabola.
+double gridstart1(double p, double value, by what) {
+    const liquidgrid &g = grid1();
+    const int m = what == by::volume ? 0 : 1;
+    if (!(value > g.least[m] && value < g.most[m])) return std::numeric_limits<double>::quiet_NaN();
+    const auto &x = m == 0 ? g.v : g.u;
+    const gridweights w = gridweightsof(p);
+    const auto at = [&](int k) { return w.w0 * x[k][w.j] + w.w1 * x[k][w.j + 1] + w.w2 * x[k][w.j + 2]; };
+    const int lowest = liquidgrid::lowest, top = liquidgrid::top[m];
+    const double alo = at(lowest), ahi = at(top);
+    if (!(value > alo && value < ahi)) return std::numeric_limits<double>::quiet_NaN();
+    // The cell that holds value by halving; for the energy, near linear in
+    // T, first from where the straight line between the ends puts it, then
+    // Newton steps over the cells' slopes, at most a few. (The volume,
+    // flat near the density maximum, is found faster by halving alone.)
+    int lo = lowest, hi = top;
+    int cell = lowest + int((value - alo) / (ahi - alo) * (top - lowest));
+    for (int n = 0; n < (what == by::energy ? 4 : 0); ++n) {
+        cell = std::min(std::max(cell, lo), hi - 1);
+        const double a = at(cell), b = at(cell + 1);
+        if (a > value) hi = cell;
+        else if (b <= value) lo = cell + 1;
+        else {
+            lo = cell, hi = cell + 1;
+            break;
+        }
+        if (hi - lo <= 1) break;
+        cell += int(std::floor((value - a) / (b - a)));
+    }
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
-        (at(mid) < v ? lo : hi) = mid;
+        (at(mid) <= value ? lo : hi) = mid;
     }
-    const int k = std::min(std::max(lo - 1, lowest), volumegrid::nt - 2);
-    const double a = at(k), b = at(k + 1), c = at(k + 2);
+    const int k = std::min(std::max(lo - 1, lowest), liquidgrid::nt - 2);
+    const double a = at(k), b = at(k + 1), c = at(k + 2), v = value;
     return gridt(k) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridt(k + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
            gridt(k + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
 }
 
 // The pressure, MPa, of region 1 at t, K, with volume v, m3/kg, from the
-// grid; NaN outside its pressures.
-double pressurestart1(double t, double v) {
-    const volumegrid &g = volumes1();
-    const double y = (t - tmin) / (t13 - tmin) * volumegrid::nt;
-    if (!(y >= 0 && y <= volumegrid::nt)) return std::numeric_limits<double>::quiet_NaN();
-    const int k = std::min(int(y), volumegrid::nt - 1);
+// grid, linear in t and in v, or with curved up to gridcurved a parabola in
+// v; NaN outside its pressures.
+double pressurestart1(double t, double v, bool curved) {
+    const liquidgrid &g = grid1();
+    const double y = (t - tmin) / (t13 - tmin) * liquidgrid::nt;
+    if (!(y >= 0 && y <= liquidgrid::nt)) return std::numeric_limits<double>::quiet_NaN();
+    const int k = std::min(int(y), liquidgrid::nt - 1);
     const double w = y - k;
     const auto at = [&](int j) { return g.v[k][j] + w * (g.v[k + 1][j] - g.v[k][j]); };
-    // v falls with pressure.
-    for (int j = 0; j < volumegrid::np; ++j) {
-        const double a = at(j), b = at(j + 1);
-        if (v <= a && v >= b) return gridp(j) + (gridp(j + 1) - gridp(j)) * (a - v) / (a - b);
+    // v falls with pressure: the pressures j, j + 1 about v and the next,
+    // p through them a parabola in v.
+    for (int j = 0; j < liquidgrid::np; ++j) {
+        if (!(v <= at(j) && v >= at(j + 1))) continue;
+        if (!curved || t > gridcurved) return gridp(j) + (gridp(j + 1) - gridp(j)) * (at(j) - v) / (at(j) - at(j + 1));
+        const int i = std::min(j, liquidgrid::np - 2);
+        const double a = at(i), b = at(i + 1), c = at(i + 2);
+        return gridp(i) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridp(i + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
+               gridp(i + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
     }
     return std::numeric_limits<double>::quiet_NaN();
 }
@@ -285,26 +342,37 @@ double backward(int region, double p, double value, by what) {
 
 // A start temperature, K, for the state of region 1 or 2 at p, MPa, with
 // the property value: the backward equation's for h and s (within 25 mK of
-// the state's); for u the backward equation of h = u + pv, with the pv of
-// a liquid of 1e-3 m3/kg in region 1 and of gasz's gas in region 2; for v
-// region 1's grid and gasz's gas (NaN where none applies).
-double start12(int region, double p, double value, by what) {
+// the state's); for u region 1's grid (within about 2 mK, up to
+// gridcurved) or the backward equation of h = u + pv, with the pv of a
+// liquid of 1e-3 m3/kg in region 1 (off the grid) and of gasz's gas in
+// region 2; for v region 1's grid and gasz's gas (NaN where none applies).
+// And whether the Newton steps from it are to take the whole sums: the
+// energy's where its guide is as dear as the whole, in region 2, and where
+// the grid's start leaves one step to the state, in region 1.
+struct startof12 {
+    double t;
+    bool whole;
+};
+startof12 start12(int region, double p, double value, by what) {
     switch (what) {
         case by::enthalpy:
-        case by::entropy: return backward(region, p, value, what);
+        case by::entropy: return {backward(region, p, value, what), false};
         case by::energy: {
-            if (region == 1) return t1ph(p, value + p);
+            if (region == 1) {
+                const double t = gridstart1(p, value, by::energy);
+                return std::isfinite(t) ? startof12{t, true} : startof12{t1ph(p, value + p), false};
+            }
             // t = t2ph(p, u + z R t), its fixed point extrapolated from
             // three steps (Aitken), the first from the ideal gas.
             const auto step = [&](double t) { return t2ph(p, value + gasz(p, t) * R * t); };
             const double t0 = gastemperature(value), t1 = step(t0), t2 = step(t1), d = t2 - 2 * t1 + t0;
-            return d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2;
+            return {d != 0 ? t2 - (t2 - t1) * (t2 - t1) / d : t2, true};
         }
         default: {
-            if (region == 1) return volumestart1(p, value);
+            if (region == 1) return {gridstart1(p, value, by::volume), false};
             double t = 1000 * p * value / R;
             for (int k = 0; k < 3; ++k) t = 1000 * p * value / (gasz(p, t) * R);
-            return t;
+            return {t, false};
         }
     }
 }
@@ -344,36 +412,56 @@ detail::tv start3(double p, double value, by what) {
     }
 }
 
-// The state of region 1 or 2 at p, MPa, with the property value, its
+// Whether Newton's step k on the temperature, step, K, after one of last
+// to t settles it: steps that stop shrinking are rounding, and steps
+// shrinking quadratically put the next one within the last bits.
+bool settled(int k, double step, double last, double t) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    return (step < 1e-12 * t && step > last / 2) || (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last);
+}
+
+// The state of region 1 or 2 at p, MPa, with internal energy u, kJ/kg, its
 // temperature within lo < t < hi, K: Newton steps on the temperature from
-// start on the property's guide along the isobar, the state made at the
-// last of them from the whole sums. Empty where a step would leave lo..hi
-// or the state misses value.
+// start on the whole sums (the energy's guide needs four of the sums in
+// tau, as dear as the whole), the state made from the last of them where
+// its own step lies within the last bits. Empty where a step would leave
+// lo..hi or the state misses u.
+std::optional<state> onwhole(int region, double p, double u, double lo, double hi, double start) {
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    double t = start, previous = hi - lo;
+    for (int k = 0; k < 50; ++k) {
+        const sums q = sumsof(region, p, t);
+        const double f = q.u - u, next = t - f / slopeof(q, by::energy), step = std::fabs(next - t);
+        if (f == 0 || step <= 4 * eps * t) {
+            const state s = stateof(q);
+            if (!reaches(s, u, by::energy)) return std::nullopt;
+            return s;
+        }
+        if (!(next > lo && next < hi)) return std::nullopt;
+        t = next;
+        if (settled(k, step, previous, t)) break;
+        previous = step;
+    }
+    const state s = stateof(sumsof(region, p, t));
+    if (!reaches(s, u, by::energy)) return std::nullopt;
+    return s;
+}
+
+// The same with the property value on the property's guide along the
+// isobar, the state made at the last of the steps from the whole sums.
 std::optional<state> onsums(int region, double p, double value, by what, double lo, double hi, double start) {
     constexpr double eps = std::numeric_limits<double>::epsilon();
-    // Region 2's internal energy needs four of the sums in tau, as dear as
-    // the whole: it steps on the whole sums.
-    const bool whole = region == 2 && what == by::energy;
-    const isobar12 c = isobar12of(whole ? 0 : region, p);
-    const auto at = [&](double t) -> guide {
-        if (!whole) return guideof(c, t, what);
-        const sums q = sumsof(region, p, t);
-        return {valueof(q, what), slopeof(q, what), q.v};
-    };
+    const isobar12 c = isobar12of(region, p);
     double t = start, last = hi - lo;
     for (int k = 0; k < 50; ++k) {
-        const guide q = at(t);
+        const guide q = guideof(c, t, what);
         const double f = q.value - value;
         if (f == 0) break;
         const double next = t - f / q.slope, step = std::fabs(next - t);
         if (step <= 4 * eps * t) break;
         if (!(next > lo && next < hi)) return std::nullopt;
         t = next;
-        // Steps that stop shrinking are rounding; steps shrinking
-        // quadratically put the next one within the last bits.
-        if ((step < 1e-12 * t && step > last / 2) ||
-            (k > 0 && step < 1e-8 * t && step * step * step <= eps * t * last * last))
-            break;
+        if (settled(k, step, last, t)) break;
         last = step;
     }
     if (!(t > lo && t < hi)) return std::nullopt;
@@ -461,12 +549,17 @@ result<state> inverse(double p, double value, by what) {
         // line (each rises with T along an isobar and falls with p at t13):
         // above them no state of region 1 is sought.
         static const sums top1 = sumsof(1, psat13(), t13);
-        const double t1 = value <= valueof(top1, what) ? start12(1, p, value, what) : std::numeric_limits<double>::quiet_NaN();
-        if (t1 > tmin + margin && t1 < t1hi - margin)
-            if (const auto s = onsums(1, p, value, what, tmin + gapwidth, t1hi - gapwidth, t1)) return *s;
-        const double t2 = wet12 || value >= lowest2(what) ? start12(2, p, value, what) : std::numeric_limits<double>::quiet_NaN();
-        if (t2 > t2lo + margin && t2 < t25 - margin)
-            if (const auto s = onsums(2, p, value, what, t2lo + gapwidth, t25 - gapwidth, t2)) return *s;
+        constexpr startof12 none{std::numeric_limits<double>::quiet_NaN(), false};
+        // Newton steps in region from start, within lo..hi.
+        const auto from = [&](int region, const startof12 &start, double lo, double hi) {
+            return start.whole ? onwhole(region, p, value, lo, hi, start.t) : onsums(region, p, value, what, lo, hi, start.t);
+        };
+        const startof12 s1 = value <= valueof(top1, what) ? start12(1, p, value, what) : none;
+        if (s1.t > tmin + margin && s1.t < t1hi - margin)
+            if (const auto s = from(1, s1, tmin + gapwidth, t1hi - gapwidth)) return *s;
+        const startof12 s2 = wet12 || value >= lowest2(what) ? start12(2, p, value, what) : none;
+        if (s2.t > t2lo + margin && s2.t < t25 - margin)
+            if (const auto s = from(2, s2, t2lo + gapwidth, t25 - gapwidth)) return *s;
         // Then region 3, in one pass from its backward equations. A state
         // that comes out beyond region 3's bounds, or below the critical
         // pressure on the far side of the saturation temperature (inside

@@ -97,13 +97,23 @@ double backwardsum(const int (&I)[N], const int (&J)[N], const double (&n)[N], d
 
 // Region 1, g/(RT) of pi = p/16.53 MPa, tau = 1386 K/T.
 energy gibbs1(double p, double t);
+// The same with its third derivatives in (pi, tau) (a for pi, b for tau),
+// for steps of third order.
+struct energy3 {
+    energy g;
+    double faaa, faab, fabb, fbbb;
+};
+energy3 gibbs1third(double p, double t);
 // Region 2, g/(RT) of pi = p/1 MPa, tau = 540 K/T, ideal-gas part included.
 energy gibbs2(double p, double t);
 // The same of the powers of their variables, built by the first: the sums
 // alone, the floor the benchmarks measure the functions above against.
 // Region 2 and 5 take ln pi with them.
 using powers1 = gaspowers1<double>;
-using powers2 = gaspowers2<double>;
+struct powers2 {
+    gaspowers2<double> P;
+    double lnpi;
+};
 struct powers5 {
     gaspowers5<double> P;
     double lnpi;
@@ -284,12 +294,6 @@ double gasz(double p, double t);
 // Newton step on the ideal-gas part's energy from 700 K.
 double gastemperature(double u);
 
-// Starts for region 1 from a grid of its volumes made once: the
-// temperature, K, at p, MPa, with volume v, m3/kg, above 280 K; and the
-// pressure, MPa, at t, K, with volume v. NaN outside the grid.
-double volumestart1(double p, double v);
-double pressurestart1(double t, double v);
-
 // Shared by the public routines (if97.cpp, pairs.cpp).
 // x in shortest form, or with the given number of decimals; always with a
 // decimal point, whatever the locale.
@@ -364,6 +368,14 @@ void fillparts(saturation &s, unsigned parts);
 // its derivative in temperature along the isobar (per K), its name and
 // its unit (with a space before it).
 enum class by { enthalpy, entropy, energy, volume };
+// Starts for region 1 from a grid of its volumes and internal energies made
+// once: the temperature, K, at p, MPa, with volume, m3/kg, or internal
+// energy, kJ/kg, value (what), above 280 K (the energy's up to 500 K, where
+// they lie within about 2 mK of the state's); and the pressure, MPa, at t,
+// K, with volume v, within about 0.01 MPa up to 500 K with curved (else
+// about 0.05 MPa near 300 K). NaN outside the grid.
+double gridstart1(double p, double value, by what);
+double pressurestart1(double t, double v, bool curved);
 // The value, and the derivative along the isobar, in a state or in sums,
 // which name their fields alike.
 template <class S>

@@ -841,22 +841,30 @@ double expnear0(double x) {
 std::optional<state> uvsteps(int region, double u, double v, double p, double t) {
     const bool gas = region == 2;
     const double byv = 1 / v;
+    double lastsy = std::numeric_limits<double>::infinity();
     for (int k = 0; k < 10; ++k) {
         if (!(p > plowdirect && p < pmax && t > tmin && t < t25 - gapwidth)) return std::nullopt;
         const sums q = sumsof(region, p, t);
         const double ru = q.u - u, rv = gas ? lnnear1((q.v - v) * byv) : q.v - v;
-        if (std::fabs(ru) <= 1e-13 * std::fabs(u) + 1e-13 && std::fabs(q.v - v) <= 1e-13 * v) {
+        const bool met = std::fabs(ru) <= 1e-13 * std::fabs(u) + 1e-13 && std::fabs(q.v - v) <= 1e-13 * v;
+        const auto found = [&]() -> std::optional<state> {
             const bool apartfrom = gas ? t <= t13 ? belowline(p, t, apart)
                                                   : t > b23t(pmax) || p < b23p(t - gapwidth)
                                        : t < t13 - gapwidth && aboveline(p, t, apart);
             if (!apartfrom) return std::nullopt;
             return stateof(q);
-        }
+        };
+        if (met && gas) return found();
         // d(u, v)/d(y, T), y = ln p in the gas (and ln v), p in the liquid.
         const double dy = gas ? p : 1;
         const double a = dbydp(q, by::energy) * dy, b = slopeof(q, by::energy);
         const double c = (gas ? -q.kappat : dbydp(q, by::volume)) * dy, d = gas ? q.alphav : slopeof(q, by::volume), det = a * d - b * c;
         const double sy = -(ru * d - b * rv) / det, st = -(a * rv - c * ru) / det;
+        // In the liquid, whose pressure v fixes only to v's rounding over
+        // dv/dp (at a kPa to about 1e-9 of it), the inputs met and the
+        // pressure's own step within 1e-10 of it, or no longer shrinking.
+        if (met && (std::fabs(sy) <= 1e-10 * p || std::fabs(sy) > lastsy / 2)) return found();
+        lastsy = std::fabs(sy);
         if (!std::isfinite(sy) || !std::isfinite(st)) return std::nullopt;
         p = gas ? p * expnear0(sy) : p + sy;
         t += st;
@@ -864,16 +872,51 @@ std::optional<state> uvsteps(int region, double u, double v, double p, double t)
     return std::nullopt;
 }
 
-// (u, v) in the liquid of region 1 or the gas of region 2, from starts of
-// the backward equations T(p, h) with h = u + pv: in the liquid its
-// pressure from region 1's grid of volumes, in the gas from gasseries.
+// A step of third order towards (u, v), kJ/kg and m3/kg, in region 1 from
+// (p, t), MPa and K: Newton's step on pi and tau, corrected by the second
+// derivatives of u and v (Chebyshev's method), from the Gibbs energy's
+// derivatives up to the third order. From about a millikelvin and a kPa off
+// it lands within the last bits, where Newton's steps take two.
+void thirdorder1(double u, double v, double &p, double &t) {
+    const energy3 e = gibbs1third(p, t);
+    const energy &g = e.g;
+    const double pi = p / pstar1, tau = tstar1 / t, bytau = 1 / tau, bytau2 = bytau * bytau;
+    // u = R T* U and v = R T* V / (1000 p*) with U = g_tau - pi g_pi / tau
+    // and V = g_pi / tau, their derivatives in pi and tau.
+    const double rt = R * tstar1, U = g.fb - pi * g.fa * bytau, V = g.fa * bytau;
+    const double Vp = g.faa * bytau, Vt = g.fab * bytau - g.fa * bytau2;
+    const double Vpp = e.faaa * bytau, Vpt = e.faab * bytau - g.faa * bytau2,
+                 Vtt = e.fabb * bytau - 2 * g.fab * bytau2 + 2 * g.fa * bytau2 * bytau;
+    const double Up = g.fab - g.fa * bytau - pi * g.faa * bytau, Ut = g.fbb - pi * g.fab * bytau + pi * g.fa * bytau2;
+    const double Upp = e.faab - 2 * g.faa * bytau - pi * e.faaa * bytau;
+    const double Upt = e.fabb - g.fab * bytau + g.fa * bytau2 - pi * e.faab * bytau + pi * g.faa * bytau2;
+    const double Utt = e.fbbb - pi * e.fabb * bytau + 2 * pi * g.fab * bytau2 - 2 * pi * g.fa * bytau2 * bytau;
+    const double ru = U - u / rt, rv = V - 1000 * pstar1 * v / rt, det = Up * Vt - Ut * Vp;
+    const double dp = -(ru * Vt - Ut * rv) / det, dt = -(Up * rv - Vp * ru) / det;
+    const double qu = (Upp * dp * dp + 2 * Upt * dp * dt + Utt * dt * dt) / 2;
+    const double qv = (Vpp * dp * dp + 2 * Vpt * dp * dt + Vtt * dt * dt) / 2;
+    const double cp = -(qu * Vt - Ut * qv) / det, ct = -(Up * qv - Vp * qu) / det;
+    if (!std::isfinite(dp + cp) || !std::isfinite(dt + ct)) return;
+    p = (pi + dp + cp) * pstar1;
+    t = tstar1 / (tau + dt + ct);
+}
+
+// (u, v) in the liquid of region 1 or the gas of region 2. In the liquid
+// from the backward equation T(p, h) of h = u + pv at 1 MPa and the grid's
+// pressure of v there, then the grid's temperature of u at that pressure
+// (or, where the grid holds none, T(p, h) again) and its pressure of v;
+// from the grid's temperature a step of third order first. In the gas from
+// T(p, h) with the pv of gasseries.
 std::optional<state> uvdirect(double u, double v) {
     if (v < 0.002) {  // m3/kg: above every volume of region 1
-        double t = t1ph(1, u + 1000 * v), p = pressurestart1(t, v);
+        double t = t1ph(1, u + 1000 * v), p = pressurestart1(t, v, false);
         if (!(p > 0)) return std::nullopt;
-        t = t1ph(p, u + 1000 * p * v);
-        p = pressurestart1(t, v);
+        const double tu = gridstart1(p, u, by::energy);
+        const bool close = std::isfinite(tu);
+        t = close ? tu : t1ph(p, u + 1000 * p * v);
+        p = pressurestart1(t, v, close);
         if (!(p > 0)) return std::nullopt;
+        if (close) thirdorder1(u, v, p, t);
         return uvsteps(1, u, v, p, t);
     }
     // p = z R t / v; h = u + z R t, the fixed point in t extrapolated from
