@@ -49,27 +49,41 @@ energies<V> region1gibbs(const gaspowers1<V> &P) {
 }
 
 // The residual part's powers, of pi and tau - 0.5, and the ideal-gas
-// part's, of tau; and ln pi.
+// part's, of tau.
 template <class V>
 struct gaspowers2 {
     powerpair<V, R2I, R2J> r;
     powerset<V, R2J0> o;
-    V tau, lnpi;
+    V tau;
 };
 template <class V>
-gaspowers2<V> region2powers(V p, V t, V lnpi) {
+gaspowers2<V> region2powers(V p, V t) {
     const taupart<V> b = region2tau(t);
-    return {powersof<R2I, R2J>(p / pstar2, b.b, b.byb), region2idealpowers(t), tstar2 / t, lnpi};
+    return {powersof<R2I, R2J>(p / pstar2, b.b, b.byb), region2idealpowers(t), tstar2 / t};
 }
 // The ideal-gas part's sums, of the powers o of tau (pi^0 = 1).
 template <const auto &I0, const auto &J0, const auto &n0, class PB, class V>
 energies<V> idealsums(const PB &o, V tau) {
     return asumsby<I0>(bsums<I0, J0, n0>(o), powersetof<I0>(V(1.0)), V(1.0), inverseof(o, tau));
 }
+// A gas's Gibbs energy (regions 2 and 5) as its sums, the residual part r,
+// the ideal-gas part's o and 1/pi, which withideal completes with ln pi.
+// ln pi is taken after the sums: its chain of operations is not a state's
+// longest, and taken first it holds back those of the sums on their way
+// through the processor.
+template <class V>
+struct gassums {
+    energies<V> r, o;
+    V bypi;
+};
+template <class V>
+energies<V> withideal(const gassums<V> &S, V lnpi) {
+    return withideal(S.r, S.o, S.bypi, lnpi);
+}
 // Equations 16 and 17: ln pi + sum n0 tau^J0 + sum n pi^I (tau - 0.5)^J.
 template <class V>
-energies<V> region2gibbs(const gaspowers2<V> &P) {
-    return withideal(series<R2I, R2J, R2n>(P.r), idealsums<R2I0, R2J0, R2n0>(P.o, P.tau), P.r.bya, P.lnpi);
+gassums<V> region2sums(const gaspowers2<V> &P) {
+    return {series<R2I, R2J, R2n>(P.r), idealsums<R2I0, R2J0, R2n0>(P.o, P.tau), P.r.bya};
 }
 
 // Region 5's powers of pi and of tau, the latter for both parts.
@@ -85,29 +99,12 @@ gaspowers5<V> region5powers(V p, V t) {
     const V pi = p / pstar5, tau = tstar5 / t;
     return {powersetof<R5I>(pi), powersetof<R5J, R5J0>(tau, t * (1 / tstar5)), pi, tau};
 }
-// Equations 33 and 34: ln pi + sum n0 tau^J0 + sum n pi^I tau^J, as the
-// sums (the residual part r, the ideal-gas part's o and 1/pi) completed by
-// withideal with ln pi. One state takes ln pi after the sums: its chain of
-// operations is not the state's longest, and taken first it holds back
-// those of the sums on their way through the processor.
+// Equations 33 and 34: ln pi + sum n0 tau^J0 + sum n pi^I tau^J.
 template <class V>
-struct sums5 {
-    energies<V> r, o;
-    V bypi;
-};
-template <class V>
-sums5<V> region5sums(const gaspowers5<V> &P) {
+gassums<V> region5sums(const gaspowers5<V> &P) {
     const V bypi = inverseof(P.A, P.pi);
     return {asumsby<R5I>(bsums<R5I, R5J, R5n>(P.B), P.A, bypi, inverseof(P.B, P.tau)),
             idealsums<R5I0, R5J0, R5n0>(P.B, P.tau), bypi};
-}
-template <class V>
-energies<V> withideal(const sums5<V> &S, V lnpi) {
-    return withideal(S.r, S.o, S.bypi, lnpi);
-}
-template <class V>
-energies<V> region5gibbs(const gaspowers5<V> &P, V lnpi) {
-    return withideal(region5sums(P), lnpi);
 }
 
 // The thermodynamic fields of a state at (p, t) from its Gibbs energy g in

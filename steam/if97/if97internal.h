@@ -110,7 +110,10 @@ energy gibbs2(double p, double t);
 // alone, the floor the benchmarks measure the functions above against.
 // Region 2 and 5 take ln pi with them.
 using powers1 = gaspowers1<double>;
-using powers2 = gaspowers2<double>;
+struct powers2 {
+    gaspowers2<double> P;
+    double lnpi;
+};
 struct powers5 {
     gaspowers5<double> P;
     double lnpi;

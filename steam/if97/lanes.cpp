@@ -117,12 +117,16 @@ void bylanes(const double *p, const double *t, std::size_t n, const fieldarrays 
     bylanes(p, t, n, out, pstar1, tstar1, [](lanes P, lanes T) { return region1gibbs(region1powers(P, T)); });
 }
 [[gnu::flatten]] void fields2lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
-    bylanes(p, t, n, out, pstar2, tstar2,
-            [](lanes P, lanes T) { return region2gibbs(region2powers(P, T, lnof(P / pstar2))); });
+    bylanes(p, t, n, out, pstar2, tstar2, [](lanes P, lanes T) {
+        const gassums<lanes> S = region2sums(region2powers(P, T));
+        return withideal(S, lnof(P / pstar2));
+    });
 }
 [[gnu::flatten]] void fields5lanes(const double *p, const double *t, std::size_t n, const fieldarrays &out) {
-    bylanes(p, t, n, out, pstar5, tstar5,
-            [](lanes P, lanes T) { return region5gibbs(region5powers(P, T), lnof(P / pstar5)); });
+    bylanes(p, t, n, out, pstar5, tstar5, [](lanes P, lanes T) {
+        const gassums<lanes> S = region5sums(region5powers(P, T));
+        return withideal(S, lnof(P / pstar5));
+    });
 }
 
 }  // namespace HWY_NAMESPACE

@@ -21,9 +21,12 @@ energy ideal(energy r, double pi, double tau) {
 // Each routine makes the powers and sums itself from the templates (flatten:
 // every call in it inlined; it leaves the out-of-line routines above as
 // calls), so that they stay in registers from p and t to the state.
-powers2 powers2of(double p, double t) { return region2powers(p, t, lnpi(p / pstar2)); }
-energy gibbs2(const powers2 &P) { return region2gibbs(P); }
-[[gnu::flatten]] energy gibbs2(double p, double t) { return region2gibbs(region2powers(p, t, lnpi(p / pstar2))); }
+powers2 powers2of(double p, double t) { return {region2powers(p, t), lnpi(p / pstar2)}; }
+energy gibbs2(const powers2 &P) { return withideal(region2sums(P.P), P.lnpi); }
+[[gnu::flatten]] energy gibbs2(double p, double t) {
+    const gassums<double> S = region2sums(region2powers(p, t));
+    return withideal(S, lnpi(p / pstar2));
+}
 [[gnu::flatten]] double density2(double p, double t) {
     const taupart<double> b = region2tau(t);
     const auto P = powersof<R2I, R2J>(p / pstar2, b.b, b.byb);
@@ -54,7 +57,8 @@ energy gibbs2meta(double p, double t) {
 }
 
 [[gnu::flatten]] state region2(double p, double t) {
-    return fromgibbs(region2gibbs(region2powers(p, t, lnpi(p / pstar2))), p, t, pstar2, tstar2, 2);
+    const gassums<double> S = region2sums(region2powers(p, t));
+    return fromgibbs(withideal(S, lnpi(p / pstar2)), p, t, pstar2, tstar2, 2);
 }
 state region2meta(double p, double t) { return fromgibbs(gibbs2meta(p, t), p, t, pstar2, tstar2, 2); }
 

@@ -209,17 +209,34 @@ struct partialsums {
     std::array<V, K> g{}, gj{}, gjj{};
 };
 
-// sum + c x. The sums below start from -0, which added to any x gives x
-// (0 + x does not: it turns -0 into +0, so the compiler must keep it), and
-// leave out the terms whose factor c is 0, so that neither costs an
-// operation or a step of the sum's chain; the bits are those of the sums
-// from 0 with every term, but for the sign of a sum that is exactly 0.
-template <int c, class V>
+// sum + c x, or c x where first (the sum's first term). The sums below
+// start from their first term rather than from 0 + it, and leave out the
+// terms whose factor c is 0, so that neither costs an operation or a step
+// of the sum's chain; the bits are those of the sums from 0 with every
+// term, but for the sign of a sum that is exactly 0. A sum without a term
+// keeps the 0 it was made with.
+template <int c, bool first, class V>
 void addterm(V &sum, V x) {
-    if constexpr (c == 1)
-        sum += x;
-    else if constexpr (c != 0)
-        sum += double(c) * x;
+    if constexpr (c != 0) {
+        V y;
+        if constexpr (c == 1)
+            y = x;
+        else
+            y = double(c) * x;
+        if constexpr (first)
+            sum = y;
+        else
+            sum += y;
+    }
+}
+// Whether row k is the first of rows lo..k whose factor f(row) is not 0,
+// lo the first row of k's group (k itself if not 0).
+template <class F>
+constexpr bool firstterm(std::size_t lo, std::size_t k, F f) {
+    if (f(k) == 0) return false;
+    for (std::size_t r = lo; r < k; ++r)
+        if (f(r) != 0) return false;
+    return true;
 }
 
 template <const auto &I, const auto &J, const auto &n, class P, class V = typename P::value>
@@ -227,13 +244,20 @@ partialsums<distinctcount<I>(), V> bsums(const P &B) {
     constexpr std::size_t N = std::size(n);
     static_assert(std::size(I) == N && std::size(J) == N);
     partialsums<distinctcount<I>(), V> S;
-    S.g.fill(V(-0.0)), S.gj.fill(V(-0.0)), S.gjj.fill(V(-0.0));
     const auto term = [&]<std::size_t k>() {
         constexpr std::size_t m = distinctindex<I>(k);
+        constexpr std::size_t lo = [] {
+            std::size_t r = k;
+            while (r > 0 && I[r - 1] == I[k]) --r;
+            return r;
+        }();
+        constexpr auto one = [](std::size_t) { return 1; };
+        constexpr auto j = [](std::size_t r) { return J[r]; };
+        constexpr auto jj = [](std::size_t r) { return J[r] * (J[r] - 1); };
         const V t = n[k] * B.template at<J[k]>();
-        S.g[m] += t;
-        addterm<J[k]>(S.gj[m], t);
-        addterm<J[k] * (J[k] - 1)>(S.gjj[m], t);
+        addterm<1, firstterm(lo, k, one)>(S.g[m], t);
+        addterm<J[k], firstterm(lo, k, j)>(S.gj[m], t);
+        addterm<J[k] * (J[k] - 1), firstterm(lo, k, jj)>(S.gjj[m], t);
     };
     [&]<std::size_t... k>(std::index_sequence<k...>) {
         (term.template operator()<k>(), ...);
@@ -252,18 +276,21 @@ struct rawsums {
 template <const auto &I, bool full, std::size_t K, class P, class V>
 rawsums<V> araw(const partialsums<K, V> &S, const P &A) {
     constexpr auto Is = distinct<I>();
-    rawsums<V> r{V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0), V(-0.0)};
+    rawsums<V> r{V(0.0), V(0.0), V(0.0), V(0.0), V(0.0), V(0.0)};
     const auto flush = [&]<std::size_t m>() {
         constexpr int i = Is[m];
+        constexpr auto i1 = [](std::size_t q) { return distinct<I>()[q]; };
+        constexpr auto i2 = [](std::size_t q) { return distinct<I>()[q] * (distinct<I>()[q] - 1); };
+        constexpr bool first = m == 0, firsti = firstterm(0, m, i1), firstii = firstterm(0, m, i2);
         const V p = A.template at<i>(), x = p * S.g[m];
-        r.s += x;
-        addterm<i>(r.si, x);
-        addterm<i * (i - 1)>(r.sii, x);
+        addterm<1, first>(r.s, x);
+        addterm<i, firsti>(r.si, x);
+        addterm<i * (i - 1), firstii>(r.sii, x);
         if constexpr (full) {
             const V xj = p * S.gj[m];
-            r.sj += xj;
-            addterm<i>(r.sij, xj);
-            r.sjj += p * S.gjj[m];
+            addterm<1, first>(r.sj, xj);
+            addterm<i, firsti>(r.sij, xj);
+            addterm<1, first>(r.sjj, p * S.gjj[m]);
         }
     };
     [&]<std::size_t... m>(std::index_sequence<m...>) {

@@ -32,7 +32,7 @@ sums sumsfrom(int region, const energy &g, double p, double t) {
     return sumsfrom(region, region == 1 ? gibbs1(p, t) : region == 2 ? gibbs2(p, t) : gibbs5(p, t), p, t);
 }
 
-// The sums of region1gibbs and region2gibbs, split where series splits
+// The sums of region1gibbs and region2sums, split where series splits
 // them (bsums in tau, then asums in pi).
 [[gnu::flatten]] isotherm12 isotherm12of(int region, double t) {
     isotherm12 c;
