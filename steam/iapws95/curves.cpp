@@ -105,11 +105,11 @@ const auxrange *auxcell(double t) {
         std::array<auxrange, cells> r;
         for (int k = 0; k < cells; ++k) {
             const double lo = tmin + k * width, hi = k + 1 == cells ? tc : tmin + (k + 1) * width;
-            const auxsaturation a = auxiliary(lo), b = auxiliary(hi);
+            const auxsaturation atlo = auxiliary(lo), athi = auxiliary(hi);
             // The dome is narrowest at the cell's upper end.
-            const double hwidth = b.hv - b.hl, swidth = b.sv - b.sl;
-            r[k] = {a.p * (1 - margin), b.p * (1 + margin), a.rhov * (1 - margin),
-                    std::fmin(a.hv, b.hv) - screen * hwidth, std::fmin(a.sv, b.sv) - screen * swidth};
+            const double hwidth = athi.hv - athi.hl, swidth = athi.sv - athi.sl;
+            r[k] = {atlo.p * (1 - margin), athi.p * (1 + margin), atlo.rhov * (1 - margin),
+                    std::fmin(atlo.hv, athi.hv) - screen * hwidth, std::fmin(atlo.sv, athi.sv) - screen * swidth};
         }
         return r;
     }();
