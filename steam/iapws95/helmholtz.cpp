@@ -456,7 +456,12 @@ helmholtz residualparts(const deltafactors &df, double tau) {
 
 }  // namespace
 
-helmholtz idealtau(double tau) {
+namespace {
+
+// idealtau, with withphi false phit and phitt alone (phi zero): without the
+// logarithms.
+template <bool withphi>
+helmholtz idealparts(double tau) {
     // The five terms' e = exp(-gamma0 tau) two by two (the third pair's
     // second lane idle), then ln(1 - e) as ln u of u = 1 - e with its
     // rounding's correction, 1/u, and ln tau in the idle lane. An argument
@@ -471,21 +476,28 @@ helmholtz idealtau(double tau) {
         u[k] = 1.0 - e[k];
         byu[k] = 1.0 / u[k];
     }
-    for (int k = 0; k < 3; ++k) {
-        const twolanes c = (-e[k] - (u[k] - 1.0)) * byu[k];
-        ln[k] = k < 2 ? lnwith<true>(u[k], c) : lnwith<true>(twolanes(u[k][0], tau), twolanes(c[0], 0.0));
-    }
-    double f = n0[1] + n0[2] * tau + n0[3] * ln[2][1];
+    if constexpr (withphi)
+        for (int k = 0; k < 3; ++k) {
+            const twolanes c = (-e[k] - (u[k] - 1.0)) * byu[k];
+            ln[k] = k < 2 ? lnwith<true>(u[k], c) : lnwith<true>(twolanes(u[k][0], tau), twolanes(c[0], 0.0));
+        }
+    double f = withphi ? n0[1] + n0[2] * tau + n0[3] * ln[2][1] : 0.0;
     double t = n0[2] * tau + n0[3];
     double tt = -n0[3];
     for (int i = 0; i < terms; ++i) {
         const double q = e[i / 2][i % 2] * byu[i / 2][i % 2];
-        f += n0[4 + i] * ln[i / 2][i % 2];
+        if constexpr (withphi) f += n0[4 + i] * ln[i / 2][i % 2];
         t += n0[4 + i] * gt[i] * q;
         tt -= n0[4 + i] * gt[i] * gt[i] * q * byu[i / 2][i % 2];
     }
     return {f, 0.0, 0.0, t / tau, tt / (tau * tau), 0.0};
 }
+
+}  // namespace
+
+helmholtz idealtau(double tau) { return idealparts<true>(tau); }
+
+helmholtz idealslopes(double tau) { return idealparts<false>(tau); }
 
 helmholtz ideal(double delta, double tau) { return ideal(delta, idealtau(tau)); }
 

@@ -215,8 +215,10 @@ std::optional<solved> isobarnewton(double p, double value, by what, double rho, 
     for (int k = 0; k < 40; ++k) {
         const double delta = rho / rhoc, tau = tc / t;
         const deltafactors d = factorsofdelta(delta);
-        const helmholtz i = ideal(delta, tau), r = residual(d, tau);
-        if (last) return solved{fromhelmholtz(t, rho, i, r), d};
+        const helmholtz r = residual(d, tau);
+        if (last) return solved{fromhelmholtz(t, rho, ideal(delta, tau), r), d};
+        // A step on the enthalpy takes the ideal part's slopes in tau alone.
+        const helmholtz i = what == by::enthalpy ? idealslopes(tau) : ideal(delta, tau);
         // p and the property with their derivatives in delta and tau.
         const double z = 1.0 + delta * r.phid;
         const double P = pk * delta * z / tau;

@@ -95,6 +95,9 @@ double secondvirial(double tau);
 // the rest are zero. The whole part at delta from them.
 helmholtz idealtau(double tau);
 helmholtz ideal(double delta, const helmholtz &tauonly);
+// Its phit and phitt alone (the rest zero), without the logarithms: what a
+// Newton step on the enthalpy needs of it.
+helmholtz idealslopes(double tau);
 
 // The saturation line from the auxiliary equations of IAPWS SR1-86(1992)
 // at temperature t, K, from the triple point to the critical point: the

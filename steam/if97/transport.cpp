@@ -4,6 +4,7 @@
 #include "steam/if97/transport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -97,16 +98,32 @@ twolanes row(twolanes b) {
         return hornersteps<c, d, i, n - 1>(twolanes{entry(c, i, n - 1), entry(d, i, n - 1)}, b);
 }
 
+// The sum of t's terms in pairs, then those pairs' sums in pairs, and so on.
+template <std::size_t n>
+twolanes pairwise(const std::array<twolanes, n> &t) {
+    if constexpr (n == 1) {
+        return t[0];
+    } else {
+        std::array<twolanes, (n + 1) / 2> pairs;
+        for (std::size_t k = 0; k < n / 2; ++k) pairs[k] = t[2 * k] + t[2 * k + 1];
+        if constexpr (n % 2 == 1) pairs[n / 2] = t[n - 1];
+        return pairwise(pairs);
+    }
+}
+
 // The sums over i and j of c[i][j] a^i b^j and of d[i][j] a^i b^j, one in
-// each lane: Horner's rule in a over the rows' polynomials in b (a
-// one-dimensional c and d: their polynomials in b).
+// each lane: the rows' polynomials in b times the powers of a (a^k =
+// a^(k/2) a^(k - k/2)), summed in pairs (a one-dimensional c and d: their
+// polynomials in b). The powers of a come beside the rows, and the sum
+// after the rows is a product and a tree of additions rather than Horner's
+// chain in a.
 template <const auto &c, const auto &d, std::size_t... i>
 twolanes polynomials(twolanes a, twolanes b, std::index_sequence<i...>) {
     constexpr std::size_t ni = sizeof...(i);
-    const twolanes rows[ni] = {row<c, d, i>(b)...};
-    twolanes s = rows[ni - 1];
-    for (std::size_t k = ni - 1; k-- > 0;) s = s * a + rows[k];
-    return s;
+    std::array<twolanes, ni> powers;
+    for (std::size_t k = 1; k < ni; ++k) powers[k] = k == 1 ? a : powers[k / 2] * powers[k - k / 2];
+    const std::array<twolanes, ni> terms = {(i == 0 ? row<c, d, i>(b) : powers[i] * row<c, d, i>(b))...};
+    return pairwise(terms);
 }
 template <const auto &c, const auto &d>
 twolanes polynomials(double a, double b) {
@@ -118,7 +135,7 @@ twolanes polynomials(double x) {
     return polynomials<c, d>(x, x);
 }
 
-bool positive(double x) { return std::isfinite(x) && x > 0; }
+bool positive(double x) { return x > 0 && x <= std::numeric_limits<double>::max(); }
 
 }  // namespace
 
@@ -263,14 +280,16 @@ double abovecut(double y) { return y < ymin ? 0.0 : y; }
 // with the state's isothermal compressibility kappat, 1/MPa, and 1/zeta at
 // the reference temperature zetarefinv; 0 where lambda2 is zero.
 double enhancementy(double inv, double rhor, double kappat, double zetarefinv) {
-    // zeta = (d rhor / d pr)_T at t; Delta chi = rhor (zeta - zetaref TR/tr),
-    // which is not positive (no enhancement) where zeta zetarefinv <= TR/tr:
-    // most states, told without a division.
+    // zeta = (d rhor / d pr)_T at t; Delta chi = rhor (zeta - zetaref TR/tr)
+    // = rhor excess zetaref with excess = zeta zetarefinv - TR/tr, which is
+    // not positive (no enhancement) where zeta zetarefinv <= TR/tr: most
+    // states, told without a division. Delta chi / Gamma0 takes one.
     const double zeta = pstar * rhor * kappat;
-    if (zetarefinv > 0 && !(zeta * zetarefinv > TR * inv)) return 0.0;
-    const double dchi = rhor * (zeta - TR * inv / zetarefinv);
-    if (!(dchi > 0)) return 0.0;
-    return abovecut(qD * xi0 * std::pow(dchi / Gamma0, nu / gamma));
+    const double excess = zeta * zetarefinv - TR * inv;
+    if (zetarefinv > 0 && !(excess > 0)) return 0.0;
+    const double chi = rhor * excess / (Gamma0 * zetarefinv);
+    if (!(chi > 0)) return 0.0;
+    return abovecut(qD * xi0 * std::pow(chi, nu / gamma));
 }
 
 // lambda2 at y (from enhancementy), the reduced tr and rhor, the rest as for
