@@ -377,25 +377,36 @@ startof12 start12(int region, double p, double value, by what) {
     }
 }
 
-// Region 2's smallest h, s, u or v above the pressure of the saturation
-// line at t13: each rises with T along an isobar, so that it lies on B23;
-// the least of points along B23 less a hundredth (between two points it
-// moves by far less). Below it no state of region 2 is sought there.
-double lowest2(by what) {
+}  // namespace
+
+namespace detail {
+
+std::array<double, 4> least2along(curvepoint (*at)(double x)) {
     constexpr int n = 64;
     constexpr double margin = 0.01;
-    static const auto lowest = [] {
-        std::array<double, 4> m;
-        m.fill(std::numeric_limits<double>::infinity());
-        for (int k = 0; k <= n; ++k) {
-            const double p = psat13() + (pmax - psat13()) * k / n;
-            const sums q = sumsof(2, p, b23t(p));
-            for (by w : {by::enthalpy, by::entropy, by::energy, by::volume})
-                m[int(w)] = std::fmin(m[int(w)], valueof(q, w));
-        }
-        for (double &x : m) x *= 1 - margin;
-        return m;
-    }();
+    std::array<double, 4> m;
+    m.fill(std::numeric_limits<double>::infinity());
+    for (int k = 0; k <= n; ++k) {
+        const curvepoint c = at(double(k) / n);
+        const sums q = sumsof(2, c.p, c.t);
+        for (by w : {by::enthalpy, by::entropy, by::energy, by::volume}) m[int(w)] = std::fmin(m[int(w)], valueof(q, w));
+    }
+    for (double &x : m) x *= 1 - margin;
+    return m;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Region 2's smallest h, s, u or v above the pressure of the saturation
+// line at t13: each rises with T along an isobar, so that it lies on B23.
+// Below it no state of region 2 is sought there.
+double lowest2(by what) {
+    static const auto lowest = least2along([](double x) {
+        const double p = psat13() + (pmax - psat13()) * x;
+        return curvepoint{p, b23t(p)};
+    });
     return lowest[int(what)];
 }
 

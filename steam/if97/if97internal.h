@@ -162,6 +162,10 @@ struct isotherm12 {
 };
 isotherm12 isotherm12of(int region, double t);
 sums sumsof(const isotherm12 &c, double p);
+// The same in two parts, in regions 1 and 2: the energy at p, and the sums
+// from it (where guideof(c, p, g, what) below may do for them).
+energy energyof(const isotherm12 &c, double p);
+sums sumsof(const isotherm12 &c, double p, const energy &g);
 // Region 3 along an isotherm alike: helmholtz3(c, rho) has the bits of
 // helmholtz3(rho, c.t), and region3side(c, ...) those of region3side at
 // c.t.
@@ -414,6 +418,8 @@ struct guide {
     double value, slope, v;
 };
 guide guideof(const isotherm12 &c, double p, by what);
+// The same from the energy at p, energyof's.
+guide guideof(const isotherm12 &c, double p, const energy &g, by what);
 // Regions 1 and 2 along an isobar: each term's factor in pi made once, n
 // a^I and its derivative in a, so that each temperature takes only the
 // sums in tau that a property needs; guideof(c, t, what) is then the
@@ -428,6 +434,13 @@ isobar12 isobar12of(int region, double p);
 guide guideof(const isobar12 &c, double t, by what);
 std::string nameof(by what);
 std::string unitof(by what);
+// Region 2's least h, s, u and v (in the order of by) over the 65 points
+// at(x), x = 0, 1/64, ..., 1, of a curve of states, less a hundredth (far
+// more than they move between two points).
+struct curvepoint {
+    double p, t;  // MPa, K
+};
+std::array<double, 4> least2along(curvepoint (*at)(double x));
 
 // One step of a root search along a coordinate y: the state at y, the
 // residual (its property less the value sought) and the residual's

@@ -2,6 +2,7 @@
 // temperature with h, s, u or v (along the isotherm), a quality with p, T, h
 // or s (along the saturation line), and (h, s), (u, v).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -148,6 +149,27 @@ std::optional<state> tvdirect(double t, double v) {
     return std::nullopt;
 }
 
+// Near the root x, 0 < x < 1, of the cubic through y0 at 0 and y1 at 1
+// with slopes d0 and d1 there (Hermite's) less target: one Newton step on
+// it from x (which a slope's straight line puts close); x itself where the
+// step leaves 0 to 1.
+double hermiteroot(double y0, double d0, double y1, double d1, double target, double x) {
+    // The cubic as y0 + x (d0 + x (b + x c)).
+    const double c = d0 + d1 + 2 * (y0 - y1), b = 3 * (y1 - y0) - 2 * d0 - d1;
+    const double z = x - (y0 + x * (d0 + x * (b + x * c)) - target) / (d0 + x * (2 * b + 3 * x * c));
+    return z > 0 && z < 1 ? z : x;
+}
+
+// The saturated vapour's least h, s, u or v from tmin to t13: below it a
+// value above the liquid's lies inside the dome.
+double vapourleast(by w) {
+    static const auto least = least2along([](double x) {
+        const double t = tmin + (t13 - tmin) * x;
+        return curvepoint{psat(t), t};
+    });
+    return least[int(w)];
+}
+
 // The states of temperature t, K, up to t13 whose property w is target,
 // without the isotherm walk: where target lies plainly inside the gas's
 // stretch (below the saturation pressure, where every property falls with
@@ -155,20 +177,30 @@ std::optional<state> tvdirect(double t, double v) {
 // derivatives at its ends have one sign), apart from their ends. Only the
 // state asked for is solved; the rest are counted. Empty where the walk must
 // decide (near an end, an extremum, nothing in range).
-std::optional<result<state>> isothermdirect(double t, double target, by w, int branch) {
+[[gnu::always_inline]] inline std::optional<result<state>> isothermdirect(double t, double target, by w, int branch) {
     if (!(t >= tmin && t <= t13 && std::isfinite(target))) return std::nullopt;
     // a clearly above b.
     const auto above = [](double a, double b) { return a > b + apart * std::fmax(std::fabs(b), 1.0); };
     const double ps = psat(t);
+    // The energies of both phases at ps, which a mixture's state takes too,
+    // where the value is likely a mixture's, else their guides alone: both
+    // for a value below the vapour's least, the liquid's only for an
+    // enthalpy (which rises with pressure along the liquid's isotherm up to
+    // about 500 K, so that a liquid's lies above the saturated liquid's,
+    // inside the dome's range too; s, u and v fall).
     const isotherm12 c1 = isotherm12of(1, t);
-    const guide l = guideof(c1, ps, w);
+    std::optional<energy> e1, e2;
+    const bool wetlikely = target < vapourleast(w);
+    if (w == by::enthalpy && wetlikely) e1 = energyof(c1, ps);
+    const guide l = e1 ? guideof(c1, ps, *e1, w) : guideof(c1, ps, w);
     const double vl = l.value;
     isotherm12 c2;  // made where the gas is
     guide g{};
     bool gasroot = false, wetroot = false;
     if (above(target, vl)) {
         c2 = isotherm12of(2, t);
-        g = guideof(c2, ps, w);
+        if (wetlikely) e2 = energyof(c2, ps);
+        g = e2 ? guideof(c2, ps, *e2, w) : guideof(c2, ps, w);
         if (above(g.value, target)) wetroot = true;
         else if (above(target, g.value) && g.slope < 0) gasroot = true;
         else return std::nullopt;
@@ -178,8 +210,9 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
     // The liquid's stretch, its derivatives' signs clear of rounding; its
     // values lie below the gas's.
     bool liquidroot = false;
+    guide top{};  // the liquid's at pmax
     if (!gasroot) {
-        const guide top = guideof(c1, pmax, w);
+        top = guideof(c1, pmax, w);
         const double da = l.slope, db = top.slope, vt = top.value;
         const double scale = 1e-9 * (w == by::volume ? 1e-3 * l.v : 1000 * l.v / (w == by::entropy ? t : 1));
         if (!(std::fabs(da) > scale && std::fabs(db) > scale) || (da < 0) != (db < 0)) return std::nullopt;
@@ -200,11 +233,15 @@ std::optional<result<state>> isothermdirect(double t, double target, by w, int b
         if (w == by::volume) start = gasseriesof(t).pressure(t, target, 3);
         s = onisotherm(c2, target, w, plowdirect, ps * (1 - apart), std::fmin(start, ps * (1 - 2 * apart)));
     } else if (wetroot && branch == 1) {
-        const saturation sat = saturated(ps, t, stateof(sumsof(c1, ps)), stateof(sumsof(c2, ps)));
+        const sums a = e1 ? sumsof(c1, ps, *e1) : sumsof(c1, ps), b = e2 ? sumsof(c2, ps, *e2) : sumsof(c2, ps);
+        const saturation sat = saturated(ps, t, stateof(a), stateof(b));
         const double sl = valueof(sat.liquid, w), sg = valueof(sat.vapour, w);
         s = mixture(sat, (target - sl) / (sg - sl));
     } else {
-        s = onisotherm(c1, target, w, ps * (1 + apart), pmax * (1 - apart), ps + (target - vl) / l.slope);
+        // The start from the cubic through both ends' values and slopes.
+        const double span = pmax - ps;
+        const double x = hermiteroot(vl, l.slope * span, top.value, top.slope * span, target, (target - vl) / (l.slope * span));
+        s = onisotherm(c1, target, w, ps * (1 + apart), pmax * (1 - apart), ps + x * span);
     }
     if (!s) return std::nullopt;
     s->branch = n > 1 ? branch : 0;

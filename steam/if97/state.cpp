@@ -51,19 +51,22 @@ sums sumsfrom(int region, const energy &g, double p, double t) {
     return c;
 }
 
-[[gnu::flatten]] sums sumsof(const isotherm12 &c, double p) {
+[[gnu::flatten]] energy energyof(const isotherm12 &c, double p) {
     if (c.region == 1) {
         const double a = 7.1 - p / pstar1;
         const auto A = powersetof<R1I>(a);
-        return sumsfrom(1, region1sign(asumsby<R1I>(*c.s1, A, inverseof(A, a), c.byb)), p, c.t);
+        return region1sign(asumsby<R1I>(*c.s1, A, inverseof(A, a), c.byb));
     }
-    if (c.region == 2) {
-        const double pi = p / pstar2;
-        const auto A = powersetof<R2I>(pi);
-        const double bypi = inverseof(A, pi);
-        const energy r = asumsby<R2I>(*c.s2, A, bypi, c.byb);
-        return sumsfrom(2, withideal(r, c.ideal, bypi, lnpi(p / pstar2)), p, c.t);
-    }
+    const double pi = p / pstar2;
+    const auto A = powersetof<R2I>(pi);
+    const double bypi = inverseof(A, pi);
+    const energy r = asumsby<R2I>(*c.s2, A, bypi, c.byb);
+    return withideal(r, c.ideal, bypi, lnpi(p / pstar2));
+}
+sums sumsof(const isotherm12 &c, double p, const energy &g) { return sumsfrom(c.region, g, p, c.t); }
+
+[[gnu::flatten]] sums sumsof(const isotherm12 &c, double p) {
+    if (c.region == 1 || c.region == 2) return sumsfrom(c.region, energyof(c, p), p, c.t);
     return sumsof(c.region, p, c.t);
 }
 
@@ -97,6 +100,21 @@ pisums pisumsof(const partialsums<K> &S, double a) {
 
 }  // namespace
 
+namespace {
+// The guide along the isotherm at t, K, from the Gibbs energy's
+// derivatives in (pi, tau): g, gp, gpp, gt, gpt.
+guide guidefrom(double t, double pstar, double tau, double pi, double g, double gp, double gpp,
+                double gt, double gpt, by what) {
+    const double rt = R * t, v = rt * gp / (1000 * pstar);
+    switch (what) {
+        case by::enthalpy: return {rt * tau * gt, rt * tau * gpt / pstar, v};
+        case by::entropy: return {R * (tau * gt - g), R * (tau * gpt - gp) / pstar, v};
+        case by::energy: return {rt * (tau * gt - pi * gp), rt * (tau * gpt - gp - pi * gpp) / pstar, v};
+        default: return {v, rt * gpp / (1000 * pstar * pstar), v};
+    }
+}
+}  // namespace
+
 [[gnu::flatten]] guide guideof(const isotherm12 &c, double p, by what) {
     // The Gibbs energy's derivatives in (pi, tau): g, gp, gpp, gt, gpt.
     double pstar, tau, pi, g = 0, gp, gpp, gt, gpt;
@@ -114,13 +132,12 @@ pisums pisumsof(const partialsums<K> &S, double a) {
         const sums s = sumsof(c.region, p, c.t);
         return {valueof(s, what), dbydp(s, what), s.v};
     }
-    const double rt = R * c.t, v = rt * gp / (1000 * pstar);
-    switch (what) {
-        case by::enthalpy: return {rt * tau * gt, rt * tau * gpt / pstar, v};
-        case by::entropy: return {R * (tau * gt - g), R * (tau * gpt - gp) / pstar, v};
-        case by::energy: return {rt * (tau * gt - pi * gp), rt * (tau * gpt - gp - pi * gpp) / pstar, v};
-        default: return {v, rt * gpp / (1000 * pstar * pstar), v};
-    }
+    return guidefrom(c.t, pstar, tau, pi, g, gp, gpp, gt, gpt, what);
+}
+
+guide guideof(const isotherm12 &c, double p, const energy &e, by what) {
+    const double pstar = c.region == 1 ? pstar1 : pstar2, tau = (c.region == 1 ? tstar1 : tstar2) / c.t;
+    return guidefrom(c.t, pstar, tau, p / pstar, e.f, e.fa, e.faa, e.fb, e.fab, what);
 }
 
 namespace {
