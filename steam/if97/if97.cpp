@@ -107,10 +107,19 @@ struct gridweights {
     double w0, w1, w2;
 };
 inline gridweights gridweightsof(double p) {
+    // The weights' denominators' inverses for each j, made at compile time.
+    static constexpr auto inverses = [] {
+        std::array<std::array<double, 3>, liquidgrid::np - 1> d{};
+        for (int j = 0; j + 2 <= liquidgrid::np; ++j) {
+            const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
+            d[j] = {1 / ((p0 - p1) * (p0 - p2)), 1 / ((p1 - p0) * (p1 - p2)), 1 / ((p2 - p0) * (p2 - p1))};
+        }
+        return d;
+    }();
     const int j = std::min(int(std::fmax(p / pmax * liquidgrid::np, 0.0)), liquidgrid::np - 2);
     const double p0 = gridp(j), p1 = gridp(j + 1), p2 = gridp(j + 2);
-    return {j, (p - p1) * (p - p2) / ((p0 - p1) * (p0 - p2)), (p - p0) * (p - p2) / ((p1 - p0) * (p1 - p2)),
-            (p - p0) * (p - p1) / ((p2 - p0) * (p2 - p1))};
+    const auto &d = inverses[j];
+    return {j, (p - p1) * (p - p2) * d[0], (p - p0) * (p - p2) * d[1], (p - p0) * (p - p1) * d[2]};
 }
 // The temperature, K, of region 1 at p, MPa, with volume or internal
 // energy value, m3/kg or kJ/kg, from the grid, between its rows for the

@@ -928,11 +928,11 @@ void thirdorder1(double u, double v, double &p, double &t) {
     const double Upp = e.faab - 2 * g.faa * bytau - pi * e.faaa * bytau;
     const double Upt = e.fabb - g.fab * bytau + g.fa * bytau2 - pi * e.faab * bytau + pi * g.faa * bytau2;
     const double Utt = e.fbbb - pi * e.fabb * bytau + 2 * pi * g.fab * bytau2 - 2 * pi * g.fa * bytau2 * bytau;
-    const double ru = U - u / rt, rv = V - 1000 * pstar1 * v / rt, det = Up * Vt - Ut * Vp;
-    const double dp = -(ru * Vt - Ut * rv) / det, dt = -(Up * rv - Vp * ru) / det;
+    const double ru = U - u / rt, rv = V - 1000 * pstar1 * v / rt, bydet = 1 / (Up * Vt - Ut * Vp);
+    const double dp = (Ut * rv - ru * Vt) * bydet, dt = (Vp * ru - Up * rv) * bydet;
     const double qu = (Upp * dp * dp + 2 * Upt * dp * dt + Utt * dt * dt) / 2;
     const double qv = (Vpp * dp * dp + 2 * Vpt * dp * dt + Vtt * dt * dt) / 2;
-    const double cp = -(qu * Vt - Ut * qv) / det, ct = -(Up * qv - Vp * qu) / det;
+    const double cp = (Ut * qv - qu * Vt) * bydet, ct = (Vp * qu - Up * qv) * bydet;
     if (!std::isfinite(dp + cp) || !std::isfinite(dt + ct)) return;
     p = (pi + dp + cp) * pstar1;
     t = tstar1 / (tau + dt + ct);
