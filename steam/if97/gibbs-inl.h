@@ -1,8 +1,9 @@
 // The Gibbs energies of regions 1, 2 and 5 over a value type V, as
 // series-inl.h: double for one state, a SIMD vector for a batch's lanes.
-// Each takes the powers of its variables (the ...powers functions), region
-// 2 and 5 with ln pi as well, which the caller takes with lnof (lnpi for
-// one state), so that every lane has the bits of one state.
+// Each takes the powers of its variables (the ...powers functions);
+// regions 2 and 5 give their sums (gassums), which withideal completes with
+// ln pi, taken by the caller with lnof (lnpi for one state), so that every
+// lane has the bits of one state.
 //
 // No include guard and no includes: included with series-inl.h, into
 // namespace steam::if97::detail and into each SIMD target's namespace, after
