@@ -100,6 +100,11 @@ const liquidgrid &grid1() {
     }();
     return grid;
 }
+// The parabola through (a, x0), (b, x1), (c, x2) at v (Lagrange's form).
+inline double parabola(double x0, double x1, double x2, double a, double b, double c, double v) {
+    return x0 * (v - b) * (v - c) / ((a - b) * (a - c)) + x1 * (v - a) * (v - c) / ((b - a) * (b - c)) +
+           x2 * (v - a) * (v - b) / ((c - a) * (c - b));
+}
 // Lagrange's weights of the grid's pressures j, j + 1, j + 2 at p, MPa,
 // those about p.
 struct gridweights {
@@ -159,8 +164,7 @@ double gridstart1(double p, double value, by what) {
     }
     const int k = std::min(std::max(lo - 1, lowest), liquidgrid::nt - 2);
     const double a = at(k), b = at(k + 1), c = at(k + 2), v = value;
-    return gridt(k) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridt(k + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
-           gridt(k + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
+    return parabola(gridt(k), gridt(k + 1), gridt(k + 2), a, b, c, v);
 }
 
 // The pressure, MPa, of region 1 at t, K, with volume v, m3/kg, from the
@@ -180,8 +184,7 @@ double pressurestart1(double t, double v, bool curved) {
         if (!curved || t > gridcurved) return gridp(j) + (gridp(j + 1) - gridp(j)) * (at(j) - v) / (at(j) - at(j + 1));
         const int i = std::min(j, liquidgrid::np - 2);
         const double a = at(i), b = at(i + 1), c = at(i + 2);
-        return gridp(i) * (v - b) * (v - c) / ((a - b) * (a - c)) + gridp(i + 1) * (v - a) * (v - c) / ((b - a) * (b - c)) +
-               gridp(i + 2) * (v - a) * (v - b) / ((c - a) * (c - b));
+        return parabola(gridp(i), gridp(i + 1), gridp(i + 2), a, b, c, v);
     }
     return std::numeric_limits<double>::quiet_NaN();
 }

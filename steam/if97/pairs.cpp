@@ -28,14 +28,21 @@ result<state> finished(result<state> r) {
     return s;
 }
 
+// Below the formulation's lowest pressure there is no state.
+bool abovepmin(const state &s) { return s.p >= pmin; }
+// s as branch of n states, finished.
+result<state> asbranch(state s, int branch, int n) {
+    s.branch = n > 1 ? branch : 0;
+    s.branches = n;
+    return finished(s);
+}
+
 // The states found, in order of pressure: the one asked for, counted from
 // 1, with its branch numbered when there are more. One state found twice
 // (at the end of two stretches, or as a single phase and as the dome's
 // saturated phase) counts once, as its dome state if it is one.
 result<state> pick(std::vector<state> found, int branch, const std::string &why) {
-    // Below the formulation's lowest pressure there is no state.
-    found.erase(std::remove_if(found.begin(), found.end(), [](const state &s) { return !(s.p >= pmin); }),
-                found.end());
+    found.erase(std::remove_if(found.begin(), found.end(), [](const state &s) { return !abovepmin(s); }), found.end());
     if (found.empty()) return failure{why};
     std::stable_sort(found.begin(), found.end(), [](const state &a, const state &b) { return a.p < b.p; });
     std::vector<state> distinct;
@@ -50,10 +57,12 @@ result<state> pick(std::vector<state> found, int branch, const std::string &why)
     const int n = int(distinct.size());
     if (!(branch >= 1 && branch <= n))
         return nobranch(branch, n);
-    state s = distinct[branch - 1];
-    s.branch = n > 1 ? branch : 0;
-    s.branches = n;
-    return finished(s);
+    return asbranch(distinct[branch - 1], branch, n);
+}
+// The same for one state found, without pick's lists.
+result<state> pick(const state &one, const std::string &why) {
+    if (!abovepmin(one)) return failure{why};
+    return asbranch(one, 1, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1010,14 +1019,7 @@ result<state> th(double t, double h, int branch) { return alongisotherm(t, h, by
 result<state> ts(double t, double s, int branch) { return alongisotherm(t, s, by::entropy, branch); }
 result<state> tu(double t, double u, int branch) { return alongisotherm(t, u, by::energy, branch); }
 result<state> tv(double t, double v) {
-    if (const auto s = tvdirect(t, v)) {
-        // One state: pick's answer without its lists.
-        if (!(s->p >= pmin)) return failure{""};
-        state x = *s;
-        x.branch = 0;
-        x.branches = 1;
-        return finished(x);
-    }
+    if (const auto s = tvdirect(t, v)) return pick(*s, "");
     return alongisotherm(t, v, by::volume, 1);
 }
 result<state> trho(double t, double rho) {

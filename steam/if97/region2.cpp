@@ -56,10 +56,7 @@ energy gibbs2meta(double p, double t) {
     return g;
 }
 
-[[gnu::flatten]] state region2(double p, double t) {
-    const gassums<double> S = region2sums(region2powers(p, t));
-    return fromgibbs(withideal(S, lnpi(p / pstar2)), p, t, pstar2, tstar2, 2);
-}
+[[gnu::flatten]] state region2(double p, double t) { return fromgibbs(gibbs2(p, t), p, t, pstar2, tstar2, 2); }
 state region2meta(double p, double t) { return fromgibbs(gibbs2meta(p, t), p, t, pstar2, tstar2, 2); }
 
 }  // namespace steam::if97::detail

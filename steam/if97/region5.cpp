@@ -15,9 +15,6 @@ energy gibbs5(const powers5 &P) { return withideal(region5sums(P.P), P.lnpi); }
     return withideal(S, lnpi(p / pstar5));
 }
 
-[[gnu::flatten]] state region5(double p, double t) {
-    const gassums<double> S = region5sums(region5powers(p, t));
-    return fromgibbs(withideal(S, lnpi(p / pstar5)), p, t, pstar5, tstar5, 5);
-}
+[[gnu::flatten]] state region5(double p, double t) { return fromgibbs(gibbs5(p, t), p, t, pstar5, tstar5, 5); }
 
 }  // namespace steam::if97::detail
