@@ -3,6 +3,8 @@
 // industrial use with IF97.
 #include "steam/if97/transport.h"
 
+#include "steam/if97/if97internal.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -29,11 +31,11 @@ constexpr double rgas = 0.46151805;
 // J per kJ: the heat capacities come in kJ/(kg K).
 constexpr double jperkj = 1e3;
 
-// Two doubles added and multiplied at once (a packed SSE2 operation on
-// x86-64, a pair of scalar ones elsewhere). Each lane is IEEE double
-// arithmetic, so each lane's result has the bits of the same operations on
-// one double.
-typedef double twolanes __attribute__((vector_size(16)));
+// Two doubles added and multiplied at once (elementary-inl.h's: a packed
+// SSE2 operation on x86-64, a pair of scalar ones elsewhere). Each lane is
+// IEEE double arithmetic, so each lane's result has the bits of the same
+// operations on one double.
+using detail::twolanes;
 
 // Entry j of row i of the coefficient table c (a one-dimensional table is
 // its row 0); zero outside it.
